@@ -23,8 +23,7 @@ M7_BUILD_DIR=$asan M7_CMAKE_ARGS=-DM7_SANITIZE=address,undefined "$root/scripts/
 echo "== ASan + UBSan: whole suite"
 ctest --test-dir "$asan" --output-on-failure -j2 --timeout 600 || status=1
 
-tsan_targets=(m7_serial_tests m7_ui_tests)
-[ -e "$root/tests/e2e/CMakeLists.txt" ] && tsan_targets+=(m7_e2e_tests)
+tsan_targets=(m7_serial_tests m7_ui_tests m7_e2e_tests)
 cmake -S "$root" -B "$tsan" -G Ninja -DM7_SANITIZE=thread >/dev/null
 cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 
@@ -35,7 +34,7 @@ selected=$( (
     echo LineTest
     echo PortTest
     echo InputTest
-    [ -x "$tsan/tests/e2e/m7_e2e_tests" ] && suites "$tsan/tests/e2e/m7_e2e_tests"
+    suites "$tsan/tests/e2e/m7_e2e_tests"
 ) | paste -sd'|')
 echo "== TSan: $selected"
 ctest --test-dir "$tsan" --output-on-failure -j2 --timeout 600 -R "^($selected)\." || status=1
