@@ -12,9 +12,10 @@ int TimerMs(quint32 ms) {
     return static_cast<int>(std::min<quint32>(ms, INT_MAX));
 }
 
-// Qt does not notice a vanished device on its own; this catches it even when no read or
-// write is under way to fail.
-constexpr int kWatchIntervalMs = 300;
+// Qt does not notice a vanished device on its own. A hang-up wakes the pending read, whose
+// error starts the check at once; this slower look is the backstop for a driver that
+// reports nothing, kept to one wake-up a second on an otherwise quiet line.
+constexpr int kWatchIntervalMs = 1000;
 } // namespace
 
 SerialIo::SerialIo(const TComm::LineSettings& line, quint32 readIntervalMs) : line_(line) {
