@@ -17,6 +17,7 @@
 #include "panel_application.h"
 #include "protocol_state.h"
 #include "register_image.h"
+#include "sched_stat.h"
 #include "tform1.h"
 
 namespace {
@@ -30,20 +31,18 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// CPU seconds of this process's threads by name, the GUI thread (the main one) by role.
-// A thread that ends between two readings takes its time with it; the process total
-// from getrusage does not lose it.
-std::map<std::string, double> ThreadCpuSeconds() {
-    std::map<std::string, double> byName;
+// This process's threads by name, the GUI thread (the main one) by role. A thread that
+// ends between two readings takes its figures with it; the process's CPU total from
+// getrusage does not lose it.
+std::map<std::string, SchedStat> ThreadSchedStats() {
+    std::map<std::string, SchedStat> byName;
     const std::string mainTid = std::to_string(getpid());
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        std::ifstream schedstat(task.path() / "schedstat");
-        double ns = 0;
-        schedstat >> ns;
-        byName[task.path().filename() == mainTid ? "GUI thread" : name] += ns / 1e9;
+        byName[task.path().filename() == mainTid ? "GUI thread" : name] +=
+            ReadTaskSchedStat(task.path());
     }
     return byName;
 }
@@ -68,6 +67,7 @@ Polls MbpollPolls(const std::string& outputFile) {
 struct Row {
     std::string what;
     double windowCpu = 0;
+    long long windowRuns = 0;
     double runCpu = 0;
     std::string polls;
 };
@@ -76,19 +76,22 @@ void PrintTable(const std::vector<Row>& rows, int seconds, double ratio) {
     std::printf("CPU of the panel and of mbpoll polling side by side: %d s window, one "
                 "10-register read a second each, m7-sim at 19200 8N1\n\n",
                 seconds);
-    std::printf("| process | CPU s in window | CPU ms per s | CPU s whole run | answers / "
-                "requests, whole run |\n|---|---|---|---|---|\n");
+    std::printf("| process | CPU s in window | CPU ms per s | wake-ups per s | CPU s whole run "
+                "| answers / requests, whole run |\n|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
         char runCpu[32] = "-";
         if (row.runCpu >= 0) {
             std::snprintf(runCpu, sizeof runCpu, "%.3f", row.runCpu);
         }
-        std::printf("| %s | %.3f | %.3f | %s | %s |\n", row.what.c_str(), row.windowCpu,
-                    row.windowCpu * 1000 / seconds, runCpu, row.polls.c_str());
+        std::printf("| %s | %.3f | %.3f | %.1f | %s | %s |\n", row.what.c_str(), row.windowCpu,
+                    row.windowCpu * 1000 / seconds, static_cast<double>(row.windowRuns) / seconds,
+                    runCpu, row.polls.c_str());
     }
     std::printf("\nPanel / mbpoll CPU in the window: %.2fx (goal within 3x)\n", ratio);
     std::printf("The panel's threads are read from /proc/self/task; its I/O thread wakes for "
                 "every chunk the line delivers.\n");
+    std::printf("Wake-ups are the times the scheduler put a thread on a CPU (schedstat), the "
+                "same on any machine; CPU time per wake-up is what varies between machines.\n");
     std::printf("The panel's figure is this whole process (getrusage RUSAGE_SELF, every thread, "
                 "painting included); the others are read from /proc/<pid>/schedstat in the "
                 "window and from wait4 at their end.\n");
@@ -100,22 +103,24 @@ std::string PollsText(const Polls& polls) {
 
 struct PanelReading {
     double process = 0;
-    std::map<std::string, double> threads;
+    SchedStat threadsTotal;
+    std::map<std::string, SchedStat> threads;
 };
 
 PanelReading ReadPanel() {
-    return {ProcessCpuSeconds(), ThreadCpuSeconds()};
+    return {ProcessCpuSeconds(), ReadProcessSchedStat(getpid()), ThreadSchedStats()};
 }
 
 // The panel over the window, then each of its threads.
 std::vector<Row> PanelRows(const PanelReading& before, const Polls& polls) {
     const PanelReading after = ReadPanel();
-    std::vector<Row> rows = {
-        {"panel (this process)", after.process - before.process, after.process, PollsText(polls)}};
-    for (const auto& [name, seconds] : after.threads) {
+    std::vector<Row> rows = {{"panel (this process)", after.process - before.process,
+                              (after.threadsTotal - before.threadsTotal).runs, after.process,
+                              PollsText(polls)}};
+    for (const auto& [name, stat] : after.threads) {
         const auto was = before.threads.find(name);
-        rows.push_back(
-            {"panel: " + name, seconds - (was == before.threads.end() ? 0 : was->second), -1, "-"});
+        const SchedStat window = stat - (was == before.threads.end() ? SchedStat{} : was->second);
+        rows.push_back({"panel: " + name, window.cpuSeconds, window.runs, -1, "-"});
     }
     return rows;
 }
@@ -123,7 +128,7 @@ std::vector<Row> PanelRows(const PanelReading& before, const Polls& polls) {
 struct Other {
     const char* what;
     ChildProcess& process;
-    double before = 0;
+    SchedStat before;
 };
 
 // Every other process over the window, read before any is stopped; then its whole run,
@@ -131,7 +136,8 @@ struct Other {
 std::vector<Row> OtherRows(std::vector<Other>& others) {
     std::vector<Row> rows;
     for (const Other& other : others) {
-        rows.push_back({other.what, other.process.cpuSeconds() - other.before, 0, "-"});
+        const SchedStat window = other.process.schedStat() - other.before;
+        rows.push_back({other.what, window.cpuSeconds, window.runs, 0, "-"});
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
         rows[i].runCpu = others[i].process.stop(SIGINT).cpuSeconds;
@@ -172,12 +178,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<Other> others = {{"mbpoll", mbpoll},
-                                 {"m7-sim for the panel", panelSim.process},
-                                 {"m7-sim for mbpoll", mbpollSim.process}};
+    std::vector<Other> others = {{"mbpoll", mbpoll, {}},
+                                 {"m7-sim for the panel", panelSim.process, {}},
+                                 {"m7-sim for mbpoll", mbpollSim.process, {}}};
     const PanelReading panelBefore = ReadPanel();
     for (Other& other : others) {
-        other.before = other.process.cpuSeconds();
+        other.before = other.process.schedStat();
     }
     RunEventLoopFor(seconds * 1000);
     std::vector<Row> rows = PanelRows(panelBefore, panelPolls);

@@ -4,8 +4,6 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -123,20 +121,6 @@ std::string ChildProcess::readLine(int timeoutMs) {
     std::string line = pending_.substr(0, newline);
     pending_.erase(0, newline + 1);
     return line;
-}
-
-// Summed over the child's threads: /proc/<pid>/schedstat alone is its main thread's.
-double ChildProcess::cpuSeconds() const {
-    double onCpuNs = 0;
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double ns = 0;
-        schedstat >> ns;
-        onCpuNs += ns;
-    }
-    return onCpuNs / 1e9;
 }
 
 ChildProcess::Exit ChildProcess::wait(int timeoutMs) {

@@ -4,6 +4,8 @@
 // parent reads lines from, or to a file.
 #pragma once
 
+#include "sched_stat.h"
+
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -45,9 +47,9 @@ public:
 
     // The next line of the output pipe without its newline; empty on time-out or end.
     std::string readLine(int timeoutMs);
-    // CPU time so far, from schedstat under /proc/<pid>/task: nanosecond resolution,
-    // where /proc/<pid>/stat counts in 10 ms ticks.
-    double cpuSeconds() const;
+    // CPU time and wake-ups so far, from schedstat under /proc/<pid>/task: nanosecond
+    // resolution, where /proc/<pid>/stat counts in 10 ms ticks.
+    SchedStat schedStat() const { return ReadProcessSchedStat(pid_); }
     // Waits for the child to end by itself, then sends SIGKILL after timeoutMs.
     Exit wait(int timeoutMs);
     // Sends signal, then waits as wait() does.
