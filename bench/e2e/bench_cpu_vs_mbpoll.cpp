@@ -103,24 +103,24 @@ std::string PollsText(const Polls& polls) {
 
 struct PanelReading {
     double process = 0;
-    SchedStat threadsTotal;
     std::map<std::string, SchedStat> threads;
 };
 
 PanelReading ReadPanel() {
-    return {ProcessCpuSeconds(), ReadProcessSchedStat(getpid()), ThreadSchedStats()};
+    return {ProcessCpuSeconds(), ThreadSchedStats()};
 }
 
-// The panel over the window, then each of its threads.
+// The panel over the window, then each of its threads; the process's wake-ups are its
+// threads' together.
 std::vector<Row> PanelRows(const PanelReading& before, const Polls& polls) {
     const PanelReading after = ReadPanel();
-    std::vector<Row> rows = {{"panel (this process)", after.process - before.process,
-                              (after.threadsTotal - before.threadsTotal).runs, after.process,
-                              PollsText(polls)}};
+    std::vector<Row> rows = {{"panel (this process)", after.process - before.process, 0,
+                              after.process, PollsText(polls)}};
     for (const auto& [name, stat] : after.threads) {
         const auto was = before.threads.find(name);
         const SchedStat window = stat - (was == before.threads.end() ? SchedStat{} : was->second);
         rows.push_back({"panel: " + name, window.cpuSeconds, window.runs, -1, "-"});
+        rows.front().windowRuns += window.runs;
     }
     return rows;
 }
