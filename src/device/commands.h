@@ -20,5 +20,6 @@ CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, boo
 // New setpoint from the knob: its position, rounded half to even, to register 0.
 CommandResult SetpointCommand(ProtocolState& state, double position, bool communicationOn);
 
-// Once a refresh tick: gives up an unanswered command at the fourth tick.
-void WriteTimeoutStep(ProtocolState& state);
+// Once a refresh tick: gives up an unanswered command at the fourth tick. True when
+// this tick gave one up.
+bool WriteTimeoutStep(ProtocolState& state);
