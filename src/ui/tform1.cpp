@@ -21,6 +21,16 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
@@ -28,6 +38,7 @@ TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
+    AddWindowsOnDemand();
     Timer1.start();
     Timer2.start();
     FormCreate();
@@ -108,7 +119,8 @@ std::uint8_t TForm1::SlaveAddress() const {
 void TForm1::Send(const RequestFrame& frame, unsigned long pauseMs) {
     const std::vector<std::uint8_t> out =
         HexTextToBytes(FrameToHexText(frame.data(), frame.size()));
-    Comm1.QueueWrite(out.data(), static_cast<quint16>(out.size()));
+    const bool sent = Comm1.QueueWrite(out.data(), static_cast<quint16>(out.size()));
+    lineRecord_.Request(LineClock::now(), out, sent);
     QThread::msleep(pauseMs);
 }
 
@@ -135,6 +147,7 @@ void TForm1::SetPortLamp(bool lit) {
 }
 
 void TForm1::Timer1Timer() {
+    lineRecord_.PollTick(LineClock::now());
     const PollTickResult tick = PollTick(state_, CheckBox2->isChecked());
     SetLinkLamp(tick.lamp);
     if (tick.requestStart) {
@@ -150,6 +163,7 @@ void TForm1::CheckBox2Click() {
 }
 
 void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength) {
+    lineRecord_.Delivery(LineClock::now(), {Buffer, BufferLength}, state_);
     const DeliveryResult result = DecodeDelivery(state_, image_, Buffer, BufferLength);
     SetLinkLamp(result.lamp);
     if (result.storedBlock == 2) {
@@ -161,6 +175,7 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
 void TForm1::Comm1RequestHangup(TComm*) {
     BitBtn7->setText(kOpenCaption);
     SetPortLamp(false);
+    lineRecord_.DeviceLost(LineClock::now());
 }
 
 void TForm1::ComboBox4Change(const QString& text) {
@@ -188,13 +203,16 @@ void TForm1::BitBtn7Click() {
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);
+        lineRecord_.PortClosed(LineClock::now());
         return;
     }
     BitBtn7->setText(kCloseCaption);
     SetPortLamp(true);
     try {
         Comm1.OpenPort();
+        lineRecord_.PortOpened(LineClock::now(), PortSettingsText());
     } catch (...) {
+        lineRecord_.PortOpenFailed(LineClock::now(), CurrentExceptionText());
         QMessageBox::warning(this, windowTitle(), kOpenFailedText, QMessageBox::Ok);
         BitBtn7->setText(kOpenCaption);
         SetPortLamp(false);

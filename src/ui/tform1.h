@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <string>
 
 #include "frames.h"
+#include "line_record.h"
 #include "protocol_state.h"
 #include "register_image.h"
 #include "tcomm.h"
 #include "ui_form1.h"
+
+class DiagnosticsWindow;
+class PanelMenu;
+struct LineSettingsView;
 
 // The operator panel. Its members are the design's components (from form1.ui, plus
 // Comm1 and the two timers); its handlers are thin: read the controls, call the
@@ -40,6 +47,10 @@ public:
     void iAnalogOutput2MouseDown();
     void iAnalogOutput2MouseUp();
 
+    // The windows the panel opens on demand, beside the designed one.
+    void ShowDiagnostics();
+    const LineRecord& lineRecord() const { return lineRecord_; }
+
 private:
     void ApplyDesignSettings();
     void ConnectEvents();
@@ -47,8 +58,14 @@ private:
     void SetPortLamp(bool lit);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
+    void AddWindowsOnDemand();
+    LineSettingsView LineSettingsNow() const;
+    std::string PortSettingsText() const;
 
     ProtocolState& state_;
     RegisterImage& image_;
     std::int32_t completedCycles_ = 0; // good block-2 answers since start, shown on Memo12
+    LineRecord lineRecord_{LineClock::now()};
+    PanelMenu* panelMenu_ = nullptr;
+    QPointer<DiagnosticsWindow> diagnostics_;
 };
