@@ -2,6 +2,7 @@
 // window, and the link lamp's tooltip. The designed window itself does not change.
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "diagnostics_window.h"
 #include "link_lamp_tip.h"
@@ -19,18 +20,21 @@ QString FormatText(const TComm& comm) {
         .arg(QLatin1String(kStopBits[static_cast<int>(comm.stopBits())]));
 }
 
-// Beside the panel, on its right if the screen has room there, else on its left.
+// Beside the panel, on whichever side has more room, kept on the screen.
 void PlaceBeside(QWidget& window, const QWidget& panel) {
     const QScreen* screen = panel.screen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QRect frame = panel.frameGeometry();
-    const QPoint right(frame.right() + 8, frame.top());
-    const QPoint left(frame.left() - 8 - window.width(), frame.top());
-    if (room.contains(QRect(right, window.size()))) {
-        window.move(right);
-    } else if (room.contains(QRect(left, window.size()))) {
-        window.move(left);
+    if (screen == nullptr) {
+        return;
     }
+    const QRect room = screen->availableGeometry();
+    const QRect frame = panel.frameGeometry();
+    const int gap = 8;
+    const bool right = room.right() - frame.right() >= frame.left() - room.left();
+    const int x = right ? std::min(frame.right() + gap, room.right() - window.width())
+                        : std::max(frame.left() - gap - window.width(), room.left());
+    const int y =
+        std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - window.height()));
+    window.move(std::max(x, room.left()), y);
 }
 
 } // namespace

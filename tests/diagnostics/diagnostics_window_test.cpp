@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -268,28 +269,32 @@ TEST_F(DiagnosticsWindowTest, CountersAndResponseTimes) {
 
 TEST_F(DiagnosticsWindowTest, SaveWritesTheWholeKeptLogWhereTheOperatorSays) {
     Requests(30, 0);
+    Click("errorsOnly"); // the filter narrows the view, not the file
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.txt");
-    QTimer chooser;
-    // The dialog settles on its suggested name as it loads the folder: accept only
-    // once our choice holds.
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        if (dialog->selectedFiles().value(0) == path) {
-            static_cast<QDialog*>(dialog)->accept();
-        } else {
-            dialog->selectFile(path);
-        }
-    });
-    chooser.start(20);
-    Click("errorsOnly"); // the filter narrows the view, not the file
-    window->Save();
+    window->SaveTo(path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     EXPECT_EQ(saved, LogFileText(script.record));
     EXPECT_EQ(saved.count('\n'), 30);
+}
+
+// Nothing is written unless the operator names a file.
+TEST_F(DiagnosticsWindowTest, SaveAsksWhereAndWritesNothingWhenCancelled) {
+    Requests(3, 0);
+    QString asked;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = dialog->windowTitle();
+            dialog->selectFile(QDir::home().filePath("m7-traffic.txt"));
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    canceller.start(20);
+    const QStringList before = QDir::home().entryList(QDir::Files);
+    Click("save");
+    EXPECT_EQ(asked, "Save traffic log");
+    EXPECT_EQ(QDir::home().entryList(QDir::Files), before);
 }

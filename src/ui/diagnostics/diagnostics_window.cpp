@@ -48,7 +48,7 @@ DiagnosticsWindow::DiagnosticsWindow(LineRecord& record, SettingsSource settings
     : QWidget(parent, Qt::Window), record_(record), settings_(std::move(settings)), tick_(this) {
     setObjectName("diagnostics");
     setWindowTitle(tr("Diagnostics"));
-    resize(900, 600);
+    resize(880, 700);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildLinePanel());
     layout->addWidget(BuildTrafficPanel(), 1);
@@ -58,7 +58,7 @@ DiagnosticsWindow::DiagnosticsWindow(LineRecord& record, SettingsSource settings
 
 QWidget* DiagnosticsWindow::BuildLinePanel() {
     auto* panel = new QWidget;
-    panel->setFixedWidth(300);
+    panel->setFixedWidth(390);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -75,14 +75,14 @@ QWidget* DiagnosticsWindow::BuildLinePanel() {
     counters_ = new CountersTable;
     counters_->setObjectName("counters");
     (new QVBoxLayout(counting))->addWidget(counters_);
-    column->addWidget(counting, 1);
+    column->addWidget(counting);
 
     auto* timing = new QGroupBox(tr("Response times"));
     times_ = new ResponseTimesTable;
     times_->setObjectName("responseTimes");
-    times_->setFixedHeight(times_->verticalHeader()->defaultSectionSize() * 5 + 6);
     (new QVBoxLayout(timing))->addWidget(times_);
     column->addWidget(timing);
+    column->addStretch(1);
     return panel;
 }
 
@@ -113,14 +113,25 @@ QWidget* DiagnosticsWindow::BuildTrafficPanel() {
     traffic_->verticalHeader()->setDefaultSectionSize(traffic_->fontMetrics().height() + 4);
     traffic_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     traffic_->horizontalHeader()->setStretchLastSection(true);
-    traffic_->setColumnWidth(TrafficModel::TimeColumn, 70);
-    traffic_->setColumnWidth(TrafficModel::DirectionColumn, 36);
-    traffic_->setColumnWidth(TrafficModel::BytesColumn, 230);
+    // Answers' bytes are cut to the column; the whole text is in the cell's tooltip.
+    traffic_->setColumnWidth(TrafficModel::TimeColumn, 62);
+    traffic_->setColumnWidth(TrafficModel::DirectionColumn, 30);
+    traffic_->setColumnWidth(TrafficModel::BytesColumn, 150);
     traffic_->setSelectionBehavior(QAbstractItemView::SelectRows);
     traffic_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     traffic_->setWordWrap(false);
     traffic_->setAlternatingRowColors(true);
     column->addWidget(traffic_, 1);
+    // Whether the view follows the end is the operator's choice, made by scrolling; new
+    // rows and a new window size keep it.
+    QScrollBar* bar = traffic_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { following_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (following_) {
+            traffic_->scrollToBottom();
+        }
+    });
     return box;
 }
 
@@ -157,10 +168,9 @@ void DiagnosticsWindow::RefreshTraffic() {
     if (pause_->isChecked()) {
         return;
     }
-    QScrollBar* bar = traffic_->verticalScrollBar();
-    const bool following = bar->value() >= bar->maximum();
     const int dropped = model_->Pull();
-    if (following) {
+    QScrollBar* bar = traffic_->verticalScrollBar();
+    if (following_) {
         traffic_->scrollToBottom();
     } else if (dropped > 0) {
         bar->setValue(bar->value() - dropped);
@@ -176,9 +186,12 @@ void DiagnosticsWindow::Save() {
     const QString path = QFileDialog::getSaveFileName(this, tr("Save traffic log"),
                                                       QDir::home().filePath("m7-traffic.txt"),
                                                       tr("Text files (*.txt);;All files (*)"));
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        SaveTo(path);
     }
+}
+
+void DiagnosticsWindow::SaveTo(const QString& path) {
     QString error;
     if (!WriteLogFile(record_, path, error)) {
         QMessageBox::warning(this, windowTitle(), tr("The log was not saved: %1").arg(error));

@@ -33,8 +33,9 @@ public:
 
     DiagnosticsWindow(LineRecord& record, SettingsSource settings, QWidget* parent);
 
-    // Asks where to, then writes the whole kept log.
+    // Asks where to, then writes the whole kept log there.
     void Save();
+    void SaveTo(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,4 +63,5 @@ private:
     QLabel* state_ = nullptr;
     QPushButton* pause_ = nullptr;
     QCheckBox* errorsOnly_ = nullptr;
+    bool following_ = true;
 };

@@ -216,7 +216,7 @@ QString LineText::CounterName(LineEvent event) {
     case LineEvent::ExceptionResponse:
         return tr("Exception responses");
     case LineEvent::OtherAddress:
-        return tr("Answers from another address");
+        return tr("Answers from other address");
     case LineEvent::NotBlockAnswer:
         return tr("Not a block answer");
     case LineEvent::TooShort:
