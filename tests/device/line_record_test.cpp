@@ -263,11 +263,15 @@ TEST(LineRecordSequence, CountersSinceStartAndSinceOpened) {
     LineRecord record(kStart);
     ProtocolState state;
     record.PortOpenFailed(At(0), "no such device");
+    record.Request(At(5), kRead1, false);
     record.PortOpened(At(10), "/dev/ttyUSB0 19200 8N1");
     for (int i = 0; i < 3; ++i) {
         record.Request(At(100 + i), kRead1, true);
         record.Delivery(At(200 + i), kAnswer, state);
     }
+    EXPECT_EQ(record.count(LineEvent::RequestNotSent, LineRecord::Span::SinceOpened), 0u)
+        << "a refusal before the opening";
+    EXPECT_EQ(record.count(LineEvent::ReadRequest, LineRecord::Span::SinceOpened), 3u);
     record.DeviceLost(At(300));
     record.Request(At(400), kRead1, false);
     EXPECT_FALSE(record.at(record.endSeq() - 1).portOpen);
@@ -279,7 +283,7 @@ TEST(LineRecordSequence, CountersSinceStartAndSinceOpened) {
     using S = LineRecord::Span;
     const std::pair<LineEvent, std::pair<std::uint64_t, std::uint64_t>> expected[] = {
         {LineEvent::ReadRequest, {4, 1}},    {LineEvent::GoodAnswer, {4, 1}},
-        {LineEvent::RequestNotSent, {1, 0}}, {LineEvent::OpenFailed, {1, 0}},
+        {LineEvent::RequestNotSent, {2, 0}}, {LineEvent::OpenFailed, {1, 0}},
         {LineEvent::PortOpened, {1, 0}},     {LineEvent::DeviceLost, {1, 0}},
         {LineEvent::Reconnected, {1, 0}},    {LineEvent::PortClosed, {1, 0}},
         {LineEvent::CrcMismatch, {0, 0}},
@@ -288,7 +292,7 @@ TEST(LineRecordSequence, CountersSinceStartAndSinceOpened) {
         EXPECT_EQ(record.count(event, S::SinceStart), counts.first) << static_cast<int>(event);
         EXPECT_EQ(record.count(event, S::SinceOpened), counts.second) << static_cast<int>(event);
     }
-    EXPECT_EQ(record.at(1).text, "/dev/ttyUSB0 19200 8N1");
+    EXPECT_EQ(record.at(2).text, "/dev/ttyUSB0 19200 8N1");
     EXPECT_EQ(record.at(0).text, "no such device");
 }
 
