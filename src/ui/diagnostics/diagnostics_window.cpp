@@ -169,10 +169,8 @@ void DiagnosticsWindow::RefreshTraffic() {
         return;
     }
     const int dropped = model_->Pull();
-    QScrollBar* bar = traffic_->verticalScrollBar();
-    if (following_) {
-        traffic_->scrollToBottom();
-    } else if (dropped > 0) {
+    if (!following_ && dropped > 0) {
+        QScrollBar* bar = traffic_->verticalScrollBar();
         bar->setValue(bar->value() - dropped);
     }
 }
