@@ -2,9 +2,10 @@
 
 #include "tcomm.h"
 
-PortReconnect::PortReconnect(TComm& comm, QObject* parent)
-    : QObject(parent), comm_(comm), timer_(this) {
-    timer_.setInterval(kIntervalMs);
+PortReconnect::PortReconnect(TComm& comm, const QTimer& pollTimer, QObject* parent)
+    : QObject(parent), comm_(comm), pollTimer_(pollTimer), timer_(this) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &PortReconnect::Attempt);
 }
 
@@ -12,7 +13,7 @@ PortReconnect::PortReconnect(TComm& comm, QObject* parent)
 void PortReconnect::Start() {
     name_ = comm_.commName();
     emit Waiting(name_);
-    timer_.start();
+    timer_.start(MsToNextAttempt());
 }
 
 void PortReconnect::Stop() {
@@ -30,10 +31,20 @@ void PortReconnect::Attempt() {
     try {
         comm_.OpenPort();
     } catch (const ECommsError&) {
+        timer_.start(MsToNextAttempt());
         return;
     }
-    timer_.stop();
     emit Ended(true);
+}
+
+// Just before the next poll tick, and never twice within one tick interval.
+int PortReconnect::MsToNextAttempt() const {
+    const int toPoll = pollTimer_.remainingTime();
+    if (!pollTimer_.isActive() || toPoll < 0) {
+        return kIntervalMs;
+    }
+    const int ms = toPoll - kLeadMs;
+    return ms < kLeadMs ? ms + pollTimer_.interval() : ms;
 }
 
 void PortReconnect::NoteName() {

@@ -1,5 +1,6 @@
-// Brings the port back after its device went away while open: once a second it tries to
-// open the port again by the name the operator gave, until it succeeds or is stopped.
+// Brings the port back after its device went away while open: once a second, just before
+// the poll tick, it tries to open the port again by the name the operator gave, until it
+// succeeds or is stopped. A device found is then asked at once, not a second later.
 #pragma once
 
 #include <QObject>
@@ -11,9 +12,10 @@ class TComm;
 class PortReconnect : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kIntervalMs = 1000;
+    static constexpr int kIntervalMs = 1000; // while the poll timer is stopped
+    static constexpr int kLeadMs = 50;       // how long before the poll tick to look
 
-    explicit PortReconnect(TComm& comm, QObject* parent = nullptr);
+    PortReconnect(TComm& comm, const QTimer& pollTimer, QObject* parent = nullptr);
 
     // The device has gone: look for it from now on.
     void Start();
@@ -30,8 +32,10 @@ signals:
 private:
     void Attempt();
     void NoteName();
+    int MsToNextAttempt() const;
 
     TComm& comm_;
+    const QTimer& pollTimer_;
     QTimer timer_;
     QString name_;
 };

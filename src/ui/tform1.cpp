@@ -25,7 +25,7 @@ std::string Utf8(const QString& text) {
 
 TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image),
-      reconnect_(Comm1) {
+      reconnect_(Comm1, Timer1) {
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
