@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <termios.h>
 
+#include "block_response.h"
 #include "frames.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
@@ -45,6 +46,9 @@ protected:
 };
 
 TEST_F(ReconnectTest, WaitsSilentlyUnderTheNameThenReopensWithTheCurrentSettings) {
+    const std::vector<std::uint8_t> answer = BlockResponse({});
+    form->Comm1ReceiveData(&form->Comm1, answer.data(), static_cast<quint16>(answer.size()));
+    ASSERT_TRUE(form->Image14->isVisible()) << "a good answer lights the link lamp";
     MessageBoxWatcher watcher;
     Unplug();
     EXPECT_EQ(form->BitBtn7->text(), kClose);
@@ -70,7 +74,7 @@ TEST_F(ReconnectTest, WaitsSilentlyUnderTheNameThenReopensWithTheCurrentSettings
 
     form->CheckBox2->click();
     form->Timer1Timer();
-    const RequestFrame expected = BuildReadRequest(1, 0, 10);
+    const RequestFrame expected = BuildReadRequest(1, 10, 10); // block 0 was answered
     EXPECT_EQ(second.read(8, std::chrono::milliseconds(1000)),
               PtyPair::Bytes(expected.begin(), expected.end()))
         << "polling reaches the new device";
