@@ -94,6 +94,7 @@ TEST_F(PortTest, DeviceLossIsSilentAndAClickReturnsToClosed) {
     TypePort(QString::fromStdString(fresh.slavePath()));
     form->BitBtn7->click();
     EXPECT_TRUE(form->Comm1.isOpen()) << "a later click opens afresh";
+    EXPECT_TRUE(watcher.texts.isEmpty());
 }
 
 TEST_F(PortTest, FormatAndBaudRateBoxes) {

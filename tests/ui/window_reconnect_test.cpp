@@ -97,8 +97,10 @@ TEST_F(ReconnectTest, AClickWhileWaitingReturnsToClosedAndStopsLooking) {
     EXPECT_FALSE(form->Comm1.isOpen()) << "nothing is opened after the click";
     EXPECT_EQ(form->BitBtn7->text(), kOpen);
 
+    MessageBoxWatcher watcher;
     form->BitBtn7->click();
     EXPECT_TRUE(form->Comm1.isOpen()) << "the next click opens as always";
+    EXPECT_TRUE(watcher.texts.isEmpty());
 }
 
 // The event loop ends when the window closes, as the program's does; nothing waits
