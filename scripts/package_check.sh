@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package and proves it: lintian (no errors), the desktop entry and
 # the AppStream metadata validated, installed with apt-get, the installed m7-sim
-# answering mbpoll, the installed m7-panel staying up headless for a few seconds while
-# m7-sim runs, then removed again. The set of installed packages must be the same
-# afterwards as before.
+# answering mbpoll, the installed m7-panel staying up headless for a few seconds, then
+# polling the installed m7-sim under Xvfb, then removed again. The set of installed
+# packages must be the same afterwards as before.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(lintian desktop-file-utils appstream mbpoll)
+packages=(lintian desktop-file-utils appstream mbpoll xvfb xdotool)
 source "$root/scripts/install_missing.sh"
 install_missing "${packages[@]}"
 
@@ -28,8 +28,12 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 tmp=$(mktemp -d)
 sim=""
+panel=""
+xvfb_pid=""
 cleanup() {
-    [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+    for pid in "$panel" "$sim" "$xvfb_pid"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     $sudo apt-get purge -y -qq m7-panel >/dev/null 2>&1 || true
     rm -rf "$tmp"
@@ -37,7 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== apt-get install"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb"
 dpkg -L m7-panel
 desktop-file-validate /usr/share/applications/*m7panel.desktop
 appstreamcli validate --no-net /usr/share/metainfo/*m7panel.metainfo.xml
@@ -69,12 +73,33 @@ if [ "$status" -ne 124 ]; then
     exit 1
 fi
 echo "m7-panel ran until stopped after 5 s"
+
+echo "== installed m7-panel polling the installed m7-sim under Xvfb, 5 s"
+source "$root/scripts/xvfb_panel.sh"
+start_xvfb
+requests() { grep -c ' rx 01 03 ' "$tmp/sim.log" || true; }
+before_panel=$(requests)
+XDG_RUNTIME_DIR=$tmp /usr/bin/m7-panel &
+panel=$!
+window=$(panel_window)
+open_and_poll "$window" "$tmp/port"
+sleep 5
+kill -0 "$panel"
+polled=$(($(requests) - before_panel))
+echo "read requests from the panel in 5 s: $polled"
+if [ "$polled" -lt 3 ]; then
+    echo "the installed panel did not poll the installed simulator" >&2
+    exit 1
+fi
+kill "$panel"
+wait "$panel" || true
+panel=""
 echo quit >&4
 wait "$sim"
 sim=""
 
 echo "== apt-get purge"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq m7-panel
+DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq -o DPkg::Lock::Timeout=600 m7-panel
 after=$(dpkg-query -W -f='${Package} ${Version}\n' | sort)
 if [ "$before" != "$after" ]; then
     echo "installed packages differ after removal:" >&2
