@@ -17,7 +17,7 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
 echo "== lintian"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error --display-info "$deb"
 
 if dpkg-query -W -f='${Status}' m7-panel 2>/dev/null | grep -q "install ok installed"; then
     echo "m7-panel is installed already; remove it first so the check can leave things as they were" >&2
