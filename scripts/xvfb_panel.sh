@@ -21,8 +21,10 @@ start_xvfb() {
 panel_window() {
     local window
     for _ in $(seq 100); do
-        window=$(xdotool search --name '^QV_Modbus RTU$' 2>/dev/null | head -n 1) || true
+        window=$(xdotool search --onlyvisible --name '^QV_Modbus RTU$' 2>/dev/null | head -n 1) || true
         if [ -n "$window" ]; then
+            # Mapped is not yet ready for input: give it a moment to settle.
+            sleep 1
             echo "$window"
             return 0
         fi
@@ -34,9 +36,10 @@ panel_window() {
 # Places in the designed window (pixels from its top left corner).
 open_and_poll() {
     local window=$1 port=$2
+    xdotool windowfocus --sync "$window"
     _click "$window" 660 33
-    xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" "$port"
+    xdotool key ctrl+a
+    xdotool type "$port"
     _click "$window" 602 134
     _click "$window" 22 43
 }
