@@ -7,7 +7,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(lintian desktop-file-utils appstream mbpoll xvfb xdotool)
+packages=(lintian desktop-file-utils appstream mbpoll xvfb x11-utils xdotool)
 source "$root/scripts/install_missing.sh"
 install_missing "${packages[@]}"
 

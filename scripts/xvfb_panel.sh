@@ -5,17 +5,28 @@
 #   open_and_poll W PORT types PORT into 端口, presses 打开串口 and ticks 通讯 in window W
 
 start_xvfb() {
-    local display_file
+    local display_file display
     display_file=$(mktemp)
-    Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$display_file" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        [ -s "$display_file" ] && break
-        sleep 0.1
+    for _ in 1 2 3; do
+        Xvfb -displayfd 5 -screen 0 1024x768x24 5>"$display_file" >/dev/null 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            [ -s "$display_file" ] && break
+            sleep 0.1
+        done
+        display=:$(head -n 1 "$display_file")
+        # Up and answering (a server that lost a race for its display has died by now).
+        if DISPLAY=$display xdpyinfo >/dev/null 2>&1; then
+            export DISPLAY=$display
+            rm -f "$display_file"
+            return 0
+        fi
+        kill "$xvfb_pid" 2>/dev/null || true
+        : >"$display_file"
     done
-    DISPLAY=:$(head -n 1 "$display_file")
-    export DISPLAY
     rm -f "$display_file"
+    echo "Xvfb did not start" >&2
+    return 1
 }
 
 panel_window() {
