@@ -4,6 +4,8 @@
 // counter boxes, and closing the window while polling.
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <functional>
+#include <iostream>
 
 #include "block_response.h"
 #include "line_fixture.h"
