@@ -202,8 +202,8 @@ void TForm1::BitBtn7Click() {
 }
 
 void TForm1::iSwitchLed1Change() {
-    const CommandResult result =
-        RunStopCommand(state_, Utf8(iSwitchLed1->caption()), CheckBox2->isChecked());
+    const CommandResult result = RunStopCommand(state_, Utf8(iSwitchLed1->caption()),
+                                                CheckBox2->isChecked(), SlaveAddress());
     if (result.codeText) {
         Memo13->setText(QString::fromStdString(*result.codeText));
     }
@@ -213,7 +213,7 @@ void TForm1::iSwitchLed1Change() {
 }
 
 void TForm1::iKnob1Click() {
-    if (SetpointCommand(state_, iKnob1->position(), CheckBox2->isChecked()).send) {
+    if (SetpointCommand(state_, iKnob1->position(), CheckBox2->isChecked(), SlaveAddress()).send) {
         SendWriteRequest();
     }
 }
