@@ -1,0 +1,33 @@
+// The lock file that QSerialPort keeps beside an open device (/var/lock/LCK..ttyUSB0), the
+// convention by which programs of every kind keep off a port another has.
+#pragma once
+
+#include "device_holders.h"
+
+#include <QString>
+#include <optional>
+
+// Where Qt puts the lock file of the device at path: LCK.. and the name under /dev with
+// every slash made an underscore, in the first of Qt's lock directories that is readable
+// and holds it already or is writable.
+QString QtLockFilePath(const QString& path);
+
+// The live process named in the device's lock file, if there is one.
+std::optional<DeviceHolder> LockFileHolder(const QString& path);
+
+// True when the device's lock file names a process that no longer runs.
+bool LockFileStale(const QString& path);
+
+// While one lives, the lock file of the device it names is removed if the process ends by
+// exit() with the port still open (Qt's X11 connection calls exit() when the display goes
+// away), and only if the file still names this process.
+class ExitLockRelease {
+public:
+    explicit ExitLockRelease(const QString& path);
+    ~ExitLockRelease();
+    ExitLockRelease(const ExitLockRelease&) = delete;
+    ExitLockRelease& operator=(const ExitLockRelease&) = delete;
+
+private:
+    std::string lockFile_;
+};
