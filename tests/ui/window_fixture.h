@@ -37,6 +37,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box != nullptr) {
                 texts.push_back(box->text());
+                informativeTexts.push_back(box->informativeText());
                 buttons = static_cast<int>(box->buttons().size());
                 box->button(QMessageBox::Ok)->click();
             }
@@ -45,6 +46,7 @@ public:
     }
 
     QStringList texts;
+    QStringList informativeTexts;
     int buttons = 0;
 
 private:
