@@ -39,9 +39,16 @@ Reason ReasonOfOpenError(int error) {
     }
 }
 
-// The device opens for this user, so what refused it was the lock file of the program
-// named in it.
+// The device opens for this user, so what refused it was its lock file: that of a running
+// program, or one left behind that this user may not remove.
 ECommsError LockedOut(const QString& path, const QString& text) {
+    if (LockFileStale(path)) {
+        return ECommsError(QStringLiteral("the lock file %1 was left by a program that no longer "
+                                          "runs, and this user may not remove it")
+                               .arg(QtLockFilePath(path))
+                               .toStdString(),
+                           Reason::Other, path.toStdString());
+    }
     return ECommsError(text.toStdString(), Reason::Busy, path.toStdString(), LockFileHolder(path));
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +85,18 @@ std::optional<DeviceHolder> LockFileHolder(const QString& path) {
 bool LockFileStale(const QString& path) {
     const std::optional<pid_t> pid = LockFilePid(path);
     return pid && !Running(*pid);
+}
+
+QString OpeningName(const QString& path) {
+    const QByteArray lockFile = QFile::encodeName(QtLockFilePath(path));
+    struct stat info {};
+    const bool foreign =
+        ::geteuid() != 0 && ::stat(lockFile.constData(), &info) == 0 && info.st_uid != ::geteuid();
+    if (!foreign || !LockFileStale(path)) {
+        return path;
+    }
+    const qsizetype second = path.indexOf(QLatin1Char('/'), 1);
+    return second < 0 ? path : path.left(second) + QStringLiteral("/.") + path.mid(second);
 }
 
 ExitLockRelease::ExitLockRelease(const QString& path)

@@ -18,6 +18,14 @@ std::optional<DeviceHolder> LockFileHolder(const QString& path);
 // True when the device's lock file names a process that no longer runs.
 bool LockFileStale(const QString& path);
 
+// The name to open the device at path under. Qt removes a lock file whose process no longer
+// runs, but one left by another user sits in a directory where only its owner may remove
+// it, and would refuse the device to this user for good. The device is then opened under a
+// second name for it (a "." added to the path), which has a lock file of its own; the
+// device itself stays guarded by its exclusive mode, the flock and the look at every
+// process's descriptors.
+QString OpeningName(const QString& path);
+
 // While one lives, the lock file of the device it names is removed if the process ends by
 // exit() with the port still open (Qt's X11 connection calls exit() when the display goes
 // away), and only if the file still names this process.

@@ -19,13 +19,14 @@ void TComm::OpenPort() {
     if (device.error) {
         throw *device.error;
     }
-    auto io = std::make_unique<IoThread>(device.path, line_, timeouts_.readInterval);
+    const QString name = OpeningName(device.path);
+    auto io = std::make_unique<IoThread>(name, line_, timeouts_.readInterval);
     connectIo(io.get());
     if (auto error = io->openDevice()) {
         throw *error;
     }
     io_ = std::move(io);
-    exitRelease_ = std::make_unique<ExitLockRelease>(device.path);
+    exitRelease_ = std::make_unique<ExitLockRelease>(name);
 }
 
 void TComm::ClosePort() {

@@ -1,11 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "child_holder.h"
+#include "lock_file.h"
 #include "open_failure.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
@@ -98,7 +101,7 @@ TEST_F(OpenFailureWindowTest, TheMessageSaysWhyBelowItsText) {
                   .arg(holder.pid()));
 }
 
-TEST(OpenFailureAsUser, PermissionDeniedNamesTheDialoutGroup) {
+TEST(OpeningAsAnotherUser, PermissionDeniedNamesTheDialoutGroup) {
     PtyPair line;
     const QString path = QString::fromStdString(line.slavePath());
     ASSERT_EQ(::chmod(line.slavePath().c_str(), 0600), 0);
@@ -109,4 +112,37 @@ TEST(OpenFailureAsUser, PermissionDeniedNamesTheDialoutGroup) {
 
     ASSERT_EQ(::chown(line.slavePath().c_str(), kNobody, static_cast<gid_t>(-1)), 0);
     EXPECT_EQ(ProbeAsNobody(path), QStringList{"open"}) << "the device's own user opens it";
+}
+
+TEST(OpeningAsAnotherUser, ALockLeftByAProgramThatNoLongerRunsNeverRefuses) {
+    PtyPair line;
+    const QString path = QString::fromStdString(line.slavePath());
+    ASSERT_EQ(::chown(line.slavePath().c_str(), kNobody, static_cast<gid_t>(-1)), 0);
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    waitpid(gone, nullptr, 0);
+    const QString lockFile = QtLockFilePath(path);
+
+    for (const uid_t owner : {uid_t{0}, kNobody}) {
+        for (const bool asNobody : {true, false}) {
+            QFile lock(lockFile);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(QStringLiteral("%1\nm7-panel\n%2\n")
+                           .arg(gone)
+                           .arg(QSysInfo::machineHostName())
+                           .toUtf8());
+            lock.close();
+            ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), owner, owner), 0);
+            if (asNobody) {
+                EXPECT_EQ(ProbeAsNobody(path), QStringList{"open"}) << "lock owner " << owner;
+            } else {
+                TComm comm;
+                comm.setCommName(path);
+                EXPECT_NO_THROW(comm.OpenPort()) << "lock owner " << owner;
+            }
+            QFile::remove(lockFile);
+        }
+    }
 }
