@@ -3,15 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -26,29 +22,6 @@ std::optional<pid_t> LockFilePid(const QString& path) {
 
 bool Running(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
-// The lock files of this process's open ports, for the exit handler.
-struct OpenLocks {
-    std::mutex mutex;
-    std::vector<std::string> files;
-};
-
-OpenLocks& Locks() {
-    static OpenLocks locks;
-    return locks;
-}
-
-void RemoveOwnLockFiles() {
-    OpenLocks& locks = Locks();
-    const std::lock_guard<std::mutex> hold(locks.mutex);
-    for (const std::string& file : locks.files) {
-        std::ifstream in(file);
-        long pid = 0;
-        if (in >> pid && pid == ::getpid()) {
-            ::unlink(file.c_str());
-        }
-    }
 }
 
 } // namespace
@@ -97,23 +70,4 @@ QString OpeningName(const QString& path) {
     }
     const qsizetype second = path.indexOf(QLatin1Char('/'), 1);
     return second < 0 ? path : path.left(second) + QStringLiteral("/.") + path.mid(second);
-}
-
-ExitLockRelease::ExitLockRelease(const QString& path)
-    : lockFile_(QFile::encodeName(QtLockFilePath(path)).toStdString()) {
-    // Made before the handler is registered, so that it outlives the handler's run.
-    OpenLocks& locks = Locks();
-    static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(RemoveOwnLockFiles); });
-    const std::lock_guard<std::mutex> hold(locks.mutex);
-    locks.files.push_back(lockFile_);
-}
-
-ExitLockRelease::~ExitLockRelease() {
-    OpenLocks& locks = Locks();
-    const std::lock_guard<std::mutex> hold(locks.mutex);
-    const auto at = std::find(locks.files.begin(), locks.files.end(), lockFile_);
-    if (at != locks.files.end()) {
-        locks.files.erase(at);
-    }
 }

@@ -25,17 +25,3 @@ bool LockFileStale(const QString& path);
 // device itself stays guarded by its exclusive mode, the flock and the look at every
 // process's descriptors.
 QString OpeningName(const QString& path);
-
-// While one lives, the lock file of the device it names is removed if the process ends by
-// exit() with the port still open (Qt's X11 connection calls exit() when the display goes
-// away), and only if the file still names this process.
-class ExitLockRelease {
-public:
-    explicit ExitLockRelease(const QString& path);
-    ~ExitLockRelease();
-    ExitLockRelease(const ExitLockRelease&) = delete;
-    ExitLockRelease& operator=(const ExitLockRelease&) = delete;
-
-private:
-    std::string lockFile_;
-};

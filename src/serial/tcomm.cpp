@@ -1,6 +1,7 @@
 #include "tcomm.h"
 
 #include "device_access.h"
+#include "exit_release.h"
 #include "io_thread.h"
 #include "lock_file.h"
 #include "serial_io.h"
@@ -26,7 +27,7 @@ void TComm::OpenPort() {
         throw *error;
     }
     io_ = std::move(io);
-    exitRelease_ = std::make_unique<ExitLockRelease>(name);
+    exitRelease_ = std::make_unique<ExitRelease>(name);
 }
 
 void TComm::ClosePort() {

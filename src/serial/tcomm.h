@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-class ExitLockRelease;
+class ExitRelease;
 class IoThread;
 
 class TComm : public QObject {
@@ -182,7 +182,7 @@ private:
     Timeouts timeouts_;
     std::unique_ptr<IoThread> io_;
     // The port's lock file goes even when the program ends by exit() while open.
-    std::unique_ptr<ExitLockRelease> exitRelease_;
+    std::unique_ptr<ExitRelease> exitRelease_;
     // Bumped at every close, so that deliveries still queued from an earlier opening are
     // dropped instead of reaching the handler after ClosePort.
     quint64 session_ = 0;

@@ -1,9 +1,7 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -11,24 +9,16 @@
 #include "lock_file.h"
 #include "open_failure.h"
 #include "pty_pair.h"
+#include "run_as_nobody.h"
 #include "window_fixture.h"
 
 namespace {
 
 using Reason = ECommsError::Reason;
-constexpr uid_t kNobody = 65534;
 
-// Runs the opening probe on path as the user nobody: its reason kind and informative text.
+// The opening probe's outcome on path as the user nobody.
 QStringList ProbeAsNobody(const QString& path) {
-    QProcess probe;
-    probe.setChildProcessModifier([] {
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-            _exit(3);
-        }
-    });
-    probe.start(M7_OPEN_PROBE_PATH, {path});
-    probe.waitForFinished(10000);
-    return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return RunAsNobody(M7_OPEN_PROBE_PATH, {path});
 }
 
 } // namespace
