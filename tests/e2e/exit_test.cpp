@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,11 +19,12 @@ namespace {
 // The panel with its port open on path, as a child process.
 class OpenPanel {
 public:
-    OpenPanel(const QString& path, const QProcessEnvironment& environment) {
+    // With awaitState false it does not wait for the opening to end.
+    OpenPanel(const QString& path, const QProcessEnvironment& environment, bool awaitState = true) {
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(M7_PANEL_RUNNER_PATH, {path});
-        if (process_.waitForReadyRead(10000)) {
+        if (awaitState && process_.waitForReadyRead(10000)) {
             state_ = QString::fromUtf8(process_.readLine()).trimmed();
         }
     }
@@ -36,6 +38,7 @@ public:
     pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
     bool finished() { return process_.waitForFinished(10000); }
     QProcess& process() { return process_; }
+    QString output() { return QString::fromUtf8(process_.readAllStandardOutput()).trimmed(); }
 
 private:
     QProcess process_;
@@ -126,4 +129,16 @@ TEST_F(PanelExit, LosingTheDisplayLeavesNoLockFile) {
     x.stop();
     ASSERT_TRUE(panel.finished());
     ExpectGivenBack("after the display went away");
+}
+
+TEST(PanelExitWithMessage, ASignalEndsThePanelWhileTheFailedOpeningIsShown) {
+    OpenPanel panel("/dev/m7-no-such-device", Headless(), false);
+    ASSERT_TRUE(panel.process().waitForStarted(5000));
+    QTest::qWait(1500); // the modal message of the failed opening is up by then
+    EXPECT_TRUE(panel.output().isEmpty()) << "the click has not ended before the message";
+    ::kill(panel.pid(), SIGTERM);
+    ASSERT_TRUE(panel.finished());
+    EXPECT_EQ(panel.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(panel.process().exitCode(), 0);
+    EXPECT_EQ(panel.output(), "closed");
 }
