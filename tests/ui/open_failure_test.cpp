@@ -68,6 +68,7 @@ protected:
         EXPECT_EQ(watcher.texts, QStringList{QString::fromUtf8("打开串口错误")});
         EXPECT_EQ(watcher.buttons, 1);
         EXPECT_EQ(form->BitBtn7->text(), QString::fromUtf8("打开串口"));
+        EXPECT_FALSE(form->Image20->isVisible()) << "the port lamp is out";
         EXPECT_FALSE(form->Comm1.isOpen());
         return watcher.informativeTexts.value(0);
     }
