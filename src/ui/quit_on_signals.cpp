@@ -22,13 +22,27 @@ void OnSignal(int) {
     errno = saved;
 }
 
-void SetHandler(void (*handler)(int)) {
+// What each signal did before; restored when the quitter goes.
+std::array<struct sigaction, kSignals.size()> gPrevious{};
+
+// A signal ignored from the start stays ignored: nohup, or a shell starting the panel in the
+// background, asks for that.
+void InstallHandlers() {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals) {
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], nullptr, &gPrevious[i]);
+        if (gPrevious[i].sa_handler != SIG_IGN) {
+            ::sigaction(kSignals[i], &action, nullptr);
+        }
+    }
+}
+
+void RestoreHandlers() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], &gPrevious[i], nullptr);
     }
 }
 
@@ -41,11 +55,11 @@ QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::signalled);
     gWriteEnd = pipe_[1];
-    SetHandler(OnSignal);
+    InstallHandlers();
 }
 
 QuitOnSignals::~QuitOnSignals() {
-    SetHandler(SIG_DFL);
+    RestoreHandlers();
     gWriteEnd = -1;
     ::close(pipe_[0]);
     ::close(pipe_[1]);

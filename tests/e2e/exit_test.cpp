@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -20,8 +21,12 @@ namespace {
 class OpenPanel {
 public:
     // With awaitState false it does not wait for the opening to end.
-    OpenPanel(const QString& path, const QProcessEnvironment& environment, bool awaitState = true) {
+    OpenPanel(const QString& path, const QProcessEnvironment& environment, bool awaitState = true,
+              const std::function<void()>& inChild = {}) {
         process_.setProcessEnvironment(environment);
+        if (inChild) {
+            process_.setChildProcessModifier(inChild);
+        }
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(M7_PANEL_RUNNER_PATH, {path});
         if (awaitState && process_.waitForReadyRead(10000)) {
@@ -141,4 +146,15 @@ TEST(PanelExitWithMessage, ASignalEndsThePanelWhileTheFailedOpeningIsShown) {
     EXPECT_EQ(panel.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel.process().exitCode(), 0);
     EXPECT_EQ(panel.output(), "closed");
+}
+
+TEST_F(PanelExit, ASignalIgnoredAtStartStaysIgnored) {
+    OpenPanel panel(path, Headless(), true, [] { ::signal(SIGHUP, SIG_IGN); });
+    ExpectHeld(panel);
+    ::kill(panel.pid(), SIGHUP);
+    EXPECT_FALSE(panel.process().waitForFinished(1000)) << "nohup's wish is kept";
+    ::kill(panel.pid(), SIGTERM);
+    ASSERT_TRUE(panel.finished());
+    EXPECT_EQ(panel.process().exitCode(), 0);
+    ExpectGivenBack("after SIGTERM");
 }
