@@ -41,6 +41,12 @@ public:
     }
     const QString& state() const { return state_; }
     pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
+    // Sends signal to the panel; nothing once it has ended (kill(0) would hit the test).
+    void signal(int signal) {
+        if (pid() > 0) {
+            ::kill(pid(), signal);
+        }
+    }
     bool finished() { return process_.waitForFinished(10000); }
     QProcess& process() { return process_; }
     QString output() { return QString::fromUtf8(process_.readAllStandardOutput()).trimmed(); }
@@ -115,7 +121,7 @@ TEST_F(PanelExit, QuittingSignalsCloseThePortAndExitWithStatusZero) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         OpenPanel panel(path, Headless());
         ExpectHeld(panel);
-        ::kill(panel.pid(), signal);
+        panel.signal(signal);
         ASSERT_TRUE(panel.finished()) << strsignal(signal);
         EXPECT_EQ(panel.process().exitStatus(), QProcess::NormalExit) << strsignal(signal);
         EXPECT_EQ(panel.process().exitCode(), 0) << strsignal(signal);
@@ -141,7 +147,7 @@ TEST(PanelExitWithMessage, ASignalEndsThePanelWhileTheFailedOpeningIsShown) {
     ASSERT_TRUE(panel.process().waitForStarted(5000));
     QTest::qWait(1500); // the modal message of the failed opening is up by then
     EXPECT_TRUE(panel.output().isEmpty()) << "the click has not ended before the message";
-    ::kill(panel.pid(), SIGTERM);
+    panel.signal(SIGTERM);
     ASSERT_TRUE(panel.finished());
     EXPECT_EQ(panel.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(panel.process().exitCode(), 0);
@@ -151,9 +157,9 @@ TEST(PanelExitWithMessage, ASignalEndsThePanelWhileTheFailedOpeningIsShown) {
 TEST_F(PanelExit, ASignalIgnoredAtStartStaysIgnored) {
     OpenPanel panel(path, Headless(), true, [] { ::signal(SIGHUP, SIG_IGN); });
     ExpectHeld(panel);
-    ::kill(panel.pid(), SIGHUP);
+    panel.signal(SIGHUP);
     EXPECT_FALSE(panel.process().waitForFinished(1000)) << "nohup's wish is kept";
-    ::kill(panel.pid(), SIGTERM);
+    panel.signal(SIGTERM);
     ASSERT_TRUE(panel.finished());
     EXPECT_EQ(panel.process().exitCode(), 0);
     ExpectGivenBack("after SIGTERM");
