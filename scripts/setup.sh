@@ -13,6 +13,7 @@ packages=(
     libmodbus-dev mbpoll
     fonts-wqy-zenhei fonts-dejavu-core
     xvfb x11-utils
+    socat
 )
 
 source "$root/scripts/install_missing.sh"

@@ -1,6 +1,5 @@
 #include "tform1.h"
 
-#include <QMessageBox>
 #include <QThread>
 
 #include "commands.h"
@@ -8,6 +7,7 @@
 #include "frames.h"
 #include "hex_text.h"
 #include "lamp_pictures.h"
+#include "open_failure.h"
 #include "poll_tick.h"
 #include "text_conv.h"
 
@@ -195,7 +195,7 @@ void TForm1::BitBtn7Click() {
     try {
         Comm1.OpenPort();
     } catch (...) {
-        QMessageBox::warning(this, windowTitle(), kOpenFailedText, QMessageBox::Ok);
+        OpenFailure::Show(this, kOpenFailedText, std::current_exception());
         BitBtn7->setText(kOpenCaption);
         SetPortLamp(false);
     }

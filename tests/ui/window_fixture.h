@@ -48,6 +48,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box != nullptr) {
                 texts.push_back(box->text());
+                informativeTexts.push_back(box->informativeText());
                 buttons = static_cast<int>(box->buttons().size());
                 box->button(QMessageBox::Ok)->click();
             }
@@ -56,6 +57,7 @@ public:
     }
 
     QStringList texts;
+    QStringList informativeTexts;
     int buttons = 0;
 
 private:
