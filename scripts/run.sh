@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and builds, starts the simulated M7 controller on a pseudo-terminal, then
 # the panel. Closing the panel stops the simulator. Lines typed here go to the
-# simulator (fault bad-crc, fault none, alarms 0x101, vanish, ...).
+# simulator (fault bad-crc, fault none, alarms 0x101, unplug 3, vanish, ...).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,6 +25,8 @@ done
 cat <<TXT
 Simulated M7 controller running at $link.
 In the panel: type $link into 端口 (port), press 打开串口, then tick 通讯.
+Type commands here: fault bad-crc, fault none, alarms 0x101, unplug 3 (the adapter
+pulled for three seconds: the panel reopens it by itself), vanish, quit.
 TXT
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then

@@ -24,7 +24,8 @@ std::string Utf8(const QString& text) {
 } // namespace
 
 TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
-    : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image) {
+    : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image),
+      reconnect_(Comm1, Timer1) {
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
@@ -91,6 +92,8 @@ void TForm1::ConnectEvents() {
     connect(iKnob1, &TiKnob::OnClick, this, &TForm1::iKnob1Click);
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseDown, this, &TForm1::iAnalogOutput2MouseDown);
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseUp, this, &TForm1::iAnalogOutput2MouseUp);
+    connect(&reconnect_, &PortReconnect::Waiting, this, &TForm1::ShowPortWait);
+    connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
 }
 
 void TForm1::FormCreate() {
@@ -134,6 +137,24 @@ void TForm1::SetPortLamp(bool lit) {
     Image20->setVisible(lit);
 }
 
+void TForm1::SetPortLampTip(const QString& tip) {
+    Image9->setToolTip(tip);
+    Image20->setToolTip(tip);
+}
+
+void TForm1::ShowPortWait(const QString& name) {
+    SetPortLampTip(tr("Waiting for %1 to come back; the port reopens by itself once it is "
+                      "present. Click the button to stop waiting.")
+                       .arg(name));
+}
+
+void TForm1::EndPortWait(bool reopened) {
+    SetPortLampTip({});
+    if (reopened) {
+        SetPortLamp(true);
+    }
+}
+
 void TForm1::Timer1Timer() {
     const PollTickResult tick = PollTick(state_, CheckBox2->isChecked());
     SetLinkLamp(tick.lamp);
@@ -157,10 +178,12 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
     }
 }
 
-// The device went away: show the port as closed, silently.
+// The device went away: no line, no link. The button keeps "关闭串口", so a click
+// ends the waiting for the device to come back.
 void TForm1::Comm1RequestHangup(TComm*) {
-    BitBtn7->setText(kOpenCaption);
+    SetLinkLamp(LampChange::Darken);
     SetPortLamp(false);
+    reconnect_.Start();
 }
 
 void TForm1::ComboBox4Change(const QString& text) {
@@ -185,6 +208,7 @@ void TForm1::ComboBox6Change(const QString& text) {
 // panel never shows a port as open that is not.
 void TForm1::BitBtn7Click() {
     if (BitBtn7->text() != kOpenCaption) {
+        reconnect_.Stop();
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);

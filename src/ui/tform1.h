@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frames.h"
+#include "port_reconnect.h"
 #include "protocol_state.h"
 #include "register_image.h"
 #include "tcomm.h"
@@ -45,10 +46,14 @@ private:
     void ConnectEvents();
     void SetLinkLamp(LampChange change);
     void SetPortLamp(bool lit);
+    void SetPortLampTip(const QString& tip);
+    void ShowPortWait(const QString& name);
+    void EndPortWait(bool reopened);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
 
     ProtocolState& state_;
     RegisterImage& image_;
     std::int32_t completedCycles_ = 0; // good block-2 answers since start, shown on Memo12
+    PortReconnect reconnect_;          // waits for a device that went away while open
 };

@@ -78,20 +78,24 @@ TEST_F(PortTest, OpenAndCloseWithTheButton) {
     ExpectClosed("after closing");
 }
 
-TEST_F(PortTest, DeviceLossReturnsToClosedSilently) {
+TEST_F(PortTest, DeviceLossIsSilentAndAClickReturnsToClosed) {
     TypePort(QString::fromStdString(line.slavePath()));
     form->BitBtn7->click();
     ASSERT_TRUE(form->Comm1.isOpen());
     MessageBoxWatcher watcher;
     line.closeMaster();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->BitBtn7->text() == kOpen; }, 2000));
-    ExpectClosed("after the device went away");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Comm1.isOpen(); }, 2000));
+    EXPECT_EQ(form->BitBtn7->text(), kClose) << "waiting for the device to come back";
+    EXPECT_FALSE(PortLampLit());
     EXPECT_TRUE(watcher.texts.isEmpty());
+    form->BitBtn7->click();
+    ExpectClosed("after the click that ends the waiting");
 
     PtyPair fresh;
     TypePort(QString::fromStdString(fresh.slavePath()));
     form->BitBtn7->click();
     EXPECT_TRUE(form->Comm1.isOpen()) << "a later click opens afresh";
+    EXPECT_TRUE(watcher.texts.isEmpty());
 }
 
 TEST_F(PortTest, FormatAndBaudRateBoxes) {
