@@ -3,12 +3,14 @@
 // and destroys what it made, so that nothing of the port is touched from another thread.
 #pragma once
 
+#include "comms_error.h"
 #include "tcomm.h"
 
 #include <QByteArray>
 #include <QThread>
 #include <functional>
 #include <future>
+#include <optional>
 
 class SerialIo;
 
@@ -18,8 +20,8 @@ public:
     IoThread(QString path, const TComm::LineSettings& line, quint32 readIntervalMs);
     ~IoThread() override;
 
-    // Starts the thread and waits for the opening: the error text, or empty when open.
-    QString openDevice();
+    // Starts the thread and waits for the opening: the error, or nothing when open.
+    std::optional<ECommsError> openDevice();
     // Hands fn to the I/O thread and returns; false when the hand-off fails.
     bool post(std::function<void(SerialIo&)> fn);
     // Runs fn on the I/O thread and waits for it.
@@ -43,6 +45,6 @@ private:
     const QString path_;
     const TComm::LineSettings line_;
     const quint32 readIntervalMs_;
-    std::promise<QString> opened_;
+    std::promise<std::optional<ECommsError>> opened_;
     SerialIo* io_ = nullptr; // set before opened_ is fulfilled, valid until stop()
 };

@@ -1,6 +1,5 @@
 #include "tform1.h"
 
-#include <QMessageBox>
 #include <QThread>
 
 #include "commands.h"
@@ -8,6 +7,7 @@
 #include "frames.h"
 #include "hex_text.h"
 #include "lamp_pictures.h"
+#include "open_failure.h"
 #include "poll_tick.h"
 #include "text_conv.h"
 
@@ -21,20 +21,11 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
-std::string CurrentExceptionText() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 } // namespace
 
 TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
-    : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image) {
+    : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image),
+      reconnect_(Comm1, Timer1) {
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
@@ -102,6 +93,8 @@ void TForm1::ConnectEvents() {
     connect(iKnob1, &TiKnob::OnClick, this, &TForm1::iKnob1Click);
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseDown, this, &TForm1::iAnalogOutput2MouseDown);
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseUp, this, &TForm1::iAnalogOutput2MouseUp);
+    connect(&reconnect_, &PortReconnect::Waiting, this, &TForm1::ShowPortWait);
+    connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
 }
 
 void TForm1::FormCreate() {
@@ -146,6 +139,25 @@ void TForm1::SetPortLamp(bool lit) {
     Image20->setVisible(lit);
 }
 
+void TForm1::SetPortLampTip(const QString& tip) {
+    Image9->setToolTip(tip);
+    Image20->setToolTip(tip);
+}
+
+void TForm1::ShowPortWait(const QString& name) {
+    SetPortLampTip(tr("Waiting for %1 to come back; the port reopens by itself once it is "
+                      "present. Click the button to stop waiting.")
+                       .arg(name));
+}
+
+void TForm1::EndPortWait(bool reopened) {
+    SetPortLampTip({});
+    if (reopened) {
+        SetPortLamp(true);
+        lineRecord_.PortReconnected(LineClock::now(), PortSettingsText());
+    }
+}
+
 void TForm1::Timer1Timer() {
     lineRecord_.PollTick(LineClock::now());
     const PollTickResult tick = PollTick(state_, CheckBox2->isChecked());
@@ -171,11 +183,13 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
     }
 }
 
-// The device went away: show the port as closed, silently.
+// The device went away: no line, no link. The button keeps "关闭串口", so a click
+// ends the waiting for the device to come back.
 void TForm1::Comm1RequestHangup(TComm*) {
-    BitBtn7->setText(kOpenCaption);
+    SetLinkLamp(LampChange::Darken);
     SetPortLamp(false);
     lineRecord_.DeviceLost(LineClock::now());
+    reconnect_.Start();
 }
 
 void TForm1::ComboBox4Change(const QString& text) {
@@ -200,6 +214,7 @@ void TForm1::ComboBox6Change(const QString& text) {
 // panel never shows a port as open that is not.
 void TForm1::BitBtn7Click() {
     if (BitBtn7->text() != kOpenCaption) {
+        reconnect_.Stop();
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);
@@ -212,16 +227,17 @@ void TForm1::BitBtn7Click() {
         Comm1.OpenPort();
         lineRecord_.PortOpened(LineClock::now(), PortSettingsText());
     } catch (...) {
-        lineRecord_.PortOpenFailed(LineClock::now(), CurrentExceptionText());
-        QMessageBox::warning(this, windowTitle(), kOpenFailedText, QMessageBox::Ok);
+        lineRecord_.PortOpenFailed(LineClock::now(),
+                                   OpenFailure::Reason(std::current_exception()).toStdString());
+        OpenFailure::Show(this, kOpenFailedText, std::current_exception());
         BitBtn7->setText(kOpenCaption);
         SetPortLamp(false);
     }
 }
 
 void TForm1::iSwitchLed1Change() {
-    const CommandResult result =
-        RunStopCommand(state_, Utf8(iSwitchLed1->caption()), CheckBox2->isChecked());
+    const CommandResult result = RunStopCommand(state_, Utf8(iSwitchLed1->caption()),
+                                                CheckBox2->isChecked(), SlaveAddress());
     if (result.codeText) {
         Memo13->setText(QString::fromStdString(*result.codeText));
     }
@@ -231,7 +247,7 @@ void TForm1::iSwitchLed1Change() {
 }
 
 void TForm1::iKnob1Click() {
-    if (SetpointCommand(state_, iKnob1->position(), CheckBox2->isChecked()).send) {
+    if (SetpointCommand(state_, iKnob1->position(), CheckBox2->isChecked(), SlaveAddress()).send) {
         SendWriteRequest();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "frames.h"
 #include "line_record.h"
+#include "port_reconnect.h"
 #include "protocol_state.h"
 #include "register_image.h"
 #include "tcomm.h"
@@ -56,6 +57,9 @@ private:
     void ConnectEvents();
     void SetLinkLamp(LampChange change);
     void SetPortLamp(bool lit);
+    void SetPortLampTip(const QString& tip);
+    void ShowPortWait(const QString& name);
+    void EndPortWait(bool reopened);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
     void AddWindowsOnDemand();
@@ -68,4 +72,5 @@ private:
     LineRecord lineRecord_{LineClock::now()};
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;
+    PortReconnect reconnect_;          // waits for a device that went away while open
 };

@@ -93,15 +93,17 @@ TEST_F(PanelSimTest, SlowControllerKeepsPollingAlive) {
     EXPECT_TRUE(form->Comm1.isOpen());
 }
 
-TEST_F(PanelSimTest, VanishingDeviceClosesThePort) {
+// A controller that vanishes for good: the panel waits for it, quietly, with the
+// port lamp and the link lamp dark.
+TEST_F(PanelSimTest, VanishingDeviceIsWaitedFor) {
     ASSERT_TRUE(WaitFor([&] { return LinkLampLit(); }, 2 * kCycleMs));
     sim.command("vanish");
-    EXPECT_TRUE(
-        WaitFor([&] { return form->BitBtn7->text() == QString::fromUtf8("打开串口"); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !form->Comm1.isOpen(); }, 2000));
     EXPECT_FALSE(form->Image20->isVisible());
+    EXPECT_FALSE(LinkLampLit());
+    QTest::qWait(1500);
     EXPECT_FALSE(form->Comm1.isOpen());
-    // The tick after an answered one keeps the lamp; the one after that darkens it.
-    EXPECT_TRUE(WaitFor([&] { return !LinkLampLit(); }, 2500));
+    EXPECT_EQ(form->BitBtn7->text(), QString::fromUtf8("关闭串口"));
 }
 
 TEST_F(PanelSimTest, SwitchAndKnobDriveTheController) {

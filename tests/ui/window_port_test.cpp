@@ -4,6 +4,7 @@
 
 #include "pty_pair.h"
 #include "window_fixture.h"
+#include "wire_frames.h"
 
 namespace {
 
@@ -77,20 +78,24 @@ TEST_F(PortTest, OpenAndCloseWithTheButton) {
     ExpectClosed("after closing");
 }
 
-TEST_F(PortTest, DeviceLossReturnsToClosedSilently) {
+TEST_F(PortTest, DeviceLossIsSilentAndAClickReturnsToClosed) {
     TypePort(QString::fromStdString(line.slavePath()));
     form->BitBtn7->click();
     ASSERT_TRUE(form->Comm1.isOpen());
     MessageBoxWatcher watcher;
     line.closeMaster();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->BitBtn7->text() == kOpen; }, 2000));
-    ExpectClosed("after the device went away");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Comm1.isOpen(); }, 2000));
+    EXPECT_EQ(form->BitBtn7->text(), kClose) << "waiting for the device to come back";
+    EXPECT_FALSE(PortLampLit());
     EXPECT_TRUE(watcher.texts.isEmpty());
+    form->BitBtn7->click();
+    ExpectClosed("after the click that ends the waiting");
 
     PtyPair fresh;
     TypePort(QString::fromStdString(fresh.slavePath()));
     form->BitBtn7->click();
     EXPECT_TRUE(form->Comm1.isOpen()) << "a later click opens afresh";
+    EXPECT_TRUE(watcher.texts.isEmpty());
 }
 
 TEST_F(PortTest, FormatAndBaudRateBoxes) {
@@ -129,7 +134,5 @@ TEST_F(PortTest, PollRequestsReachTheLineOnlyWhileOpen) {
 
     form->ComboBox1->setEditText("0x1F");
     form->Timer1Timer();
-    const PtyPair::Bytes request = line.read(8, std::chrono::milliseconds(1000));
-    const RequestFrame expected = BuildReadRequest(0x1F, 0, 10);
-    EXPECT_EQ(request, PtyPair::Bytes(expected.begin(), expected.end()));
+    EXPECT_EQ(line.read(8, std::chrono::milliseconds(1000)), wire::kReadBlock0At1F);
 }

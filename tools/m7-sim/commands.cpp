@@ -8,8 +8,8 @@
 
 namespace m7sim {
 
-const char* const kCommandHelp =
-    "commands: fault NAME | vanish | alarms BITS | set REG VALUE | unset REG | show | quit";
+const char* const kCommandHelp = "commands: fault NAME | vanish | unplug SECONDS | alarms BITS | "
+                                 "set REG VALUE | unset REG | show | quit";
 
 namespace {
 
@@ -70,6 +70,17 @@ Command ParseUnset(const std::vector<std::string_view>& words, std::string_view 
     return UnpinRegister{*reg};
 }
 
+// Long enough for any test by hand, short enough to be noticed when mistyped.
+constexpr double kMaxUnplugSeconds = 3600;
+
+Command ParseUnplug(const std::vector<std::string_view>& words, std::string_view line) {
+    const auto seconds = words.size() == 2 ? ParseSeconds(words[1]) : std::nullopt;
+    if (!seconds || *seconds > kMaxUnplugSeconds) {
+        return Bad(line, "unplug takes the seconds until the device is back, 0 to 3600");
+    }
+    return Unplug{*seconds};
+}
+
 Command ParseBare(const std::vector<std::string_view>& words, Command command,
                   std::string_view line) {
     return words.size() == 1 ? command : Bad(line, "takes no arguments");
@@ -86,6 +97,16 @@ std::optional<unsigned long> ParseNumber(std::string_view text) {
     unsigned long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !(value >= 0)) {
         return std::nullopt;
     }
     return value;
@@ -111,6 +132,9 @@ std::optional<Command> ParseCommand(std::string_view line) {
     }
     if (verb == "vanish") {
         return ParseBare(words, SetFault{Fault::Vanish}, line);
+    }
+    if (verb == "unplug") {
+        return ParseUnplug(words, line);
     }
     if (verb == "show") {
         return ParseBare(words, ShowRegisters{}, line);

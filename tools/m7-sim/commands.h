@@ -31,6 +31,11 @@ struct UnpinRegister {
 struct ShowRegisters {
     bool operator==(const ShowRegisters&) const = default;
 };
+// Drop the line as "vanish" does, then a new device under the same link after `seconds`.
+struct Unplug {
+    double seconds;
+    bool operator==(const Unplug&) const = default;
+};
 struct Quit {
     bool operator==(const Quit&) const = default;
 };
@@ -39,14 +44,17 @@ struct BadCommand {
     bool operator==(const BadCommand&) const = default;
 };
 
-using Command =
-    std::variant<SetFault, SetAlarms, PinRegister, UnpinRegister, ShowRegisters, Quit, BadCommand>;
+using Command = std::variant<SetFault, SetAlarms, PinRegister, UnpinRegister, ShowRegisters, Unplug,
+                             Quit, BadCommand>;
 
 // Nothing for a blank line.
 std::optional<Command> ParseCommand(std::string_view line);
 
 // A whole number in decimal, or in hexadecimal after "0x" or "0X".
 std::optional<unsigned long> ParseNumber(std::string_view text);
+
+// Seconds as a decimal number, fractions allowed ("0.5").
+std::optional<double> ParseSeconds(std::string_view text);
 
 extern const char* const kCommandHelp;
 

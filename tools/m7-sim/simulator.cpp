@@ -36,11 +36,12 @@ std::uint32_t Seed() {
 } // namespace
 
 Simulator::Simulator(const Options& options)
-    : log_(options.log), pty_(OpenPty()), reader_(pty_.master.Get(), options.address, options.baud),
+    : address_(options.address), baud_(options.baud), linkPath_(options.link), log_(options.log),
+      pty_(OpenPty()), reader_(pty_.master.Get(), options.address, options.baud),
       replies_(options.baud), model_(Seed()), line_(options.baud), fault_(options.fault),
       random_(Seed()), stdin_(STDIN_FILENO), lastTick_(Clock::now()) {
-    if (!options.link.empty()) {
-        link_ = std::make_unique<SymLink>(options.link, pty_.path);
+    if (!linkPath_.empty()) {
+        link_ = std::make_unique<SymLink>(linkPath_, pty_.path);
     }
     log_.Note("unit " + std::to_string(options.address) + ", " + std::to_string(options.baud) +
               " baud, fault " + std::string(FaultName(fault_)));
@@ -63,16 +64,25 @@ int Simulator::Run() {
         if (fds[2].revents != 0) {
             ReadCommands();
         }
-        if (!stop_ && (fds[1].revents & POLLIN) != 0) {
+        if (!stop_ && pty_.master && (fds[1].revents & POLLIN) != 0) {
             Receive(Clock::now());
         }
         if (!stop_) {
-            const Clock::time_point now = Clock::now();
-            Tick(now);
-            line_.Pump(now, pty_.master.Get(), log_);
+            Advance(Clock::now());
         }
     }
     return 0;
+}
+
+// What time alone brings: the model's ticks, a device plugged back in, bytes due.
+void Simulator::Advance(Clock::time_point now) {
+    Tick(now);
+    if (replugAt_ && now >= *replugAt_) {
+        Replug();
+    }
+    if (pty_.master) {
+        line_.Pump(now, pty_.master.Get(), log_);
+    }
 }
 
 void Simulator::PrintPath() const {
@@ -155,6 +165,7 @@ void Simulator::Execute(const Command& command) {
                    [&](const PinRegister& pin) { model_.Pin(pin.reg, pin.value); },
                    [&](const UnpinRegister& unpin) { model_.Unpin(unpin.reg); },
                    [&](const m7sim::ShowRegisters&) { ShowRegisters(); },
+                   [&](const m7sim::Unplug& unplug) { Unplug(unplug.seconds); },
                    [&](const Quit&) { stop_ = true; },
                    [&](const BadCommand& bad) {
                        std::fprintf(stderr, "m7-sim: %s\n%s\n", bad.message.c_str(), kCommandHelp);
@@ -175,12 +186,37 @@ void Simulator::ShowRegisters() const {
 }
 
 void Simulator::Vanish() {
-    // As if unplugged: the name goes first, then the device itself.
+    DropLine();
+    log_.Note("vanished");
+    stop_ = true;
+}
+
+void Simulator::Unplug(double seconds) {
+    DropLine();
+    replugAt_ = Clock::now() +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    log_.Note("unplugged");
+}
+
+// As if unplugged: the name goes first, then the device itself, and with it whatever
+// was still on its way to the master.
+void Simulator::DropLine() {
     link_.reset();
     pty_.slave.Reset();
     pty_.master.Reset();
-    log_.Note("vanished");
-    stop_ = true;
+    line_ = Transmitter(baud_);
+}
+
+// A new device, as a USB adapter plugged back in gets: the link's name stays, the
+// terminal behind it is a new one.
+void Simulator::Replug() {
+    pty_ = OpenPty();
+    reader_ = RequestReader(pty_.master.Get(), address_, baud_);
+    if (!linkPath_.empty()) {
+        link_ = std::make_unique<SymLink>(linkPath_, pty_.path);
+    }
+    replugAt_.reset();
+    log_.Note("plugged back in as " + pty_.path);
 }
 
 void Simulator::Tick(Clock::time_point now) {
@@ -194,6 +230,9 @@ int Simulator::PollTimeoutMs(Clock::time_point now) const {
     Clock::time_point wake = lastTick_ + kTick;
     if (const auto due = line_.NextDue()) {
         wake = std::min(wake, *due);
+    }
+    if (replugAt_) {
+        wake = std::min(wake, *replugAt_);
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));

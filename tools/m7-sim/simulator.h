@@ -24,7 +24,8 @@ public:
     explicit Simulator(const Options& options);
 
     // Prints the device path, then runs until "quit", the end of standard input, a
-    // stop signal or the device vanishing. Returns the exit status.
+    // stop signal or the device vanishing. An unplugged device comes back on a new
+    // terminal under the same link. Returns the exit status.
     int Run();
 
 private:
@@ -36,9 +37,16 @@ private:
     void Execute(const Command& command);
     void ShowRegisters() const;
     void Vanish();
+    void Unplug(double seconds);
+    void DropLine();
+    void Replug();
+    void Advance(Clock::time_point now);
     void Tick(Clock::time_point now);
     int PollTimeoutMs(Clock::time_point now) const;
 
+    const int address_;
+    const int baud_;
+    const std::string linkPath_;
     Log log_;
     SignalPipe signals_;
     Pty pty_;
@@ -51,6 +59,7 @@ private:
     std::mt19937 random_;
     LineReader stdin_;
     Clock::time_point lastTick_;
+    std::optional<Clock::time_point> replugAt_; // set while unplugged
     bool stop_ = false;
 };
 

@@ -1,0 +1,121 @@
+// A device lost while open is waited for under its name and reopened by itself; a click
+// ends the waiting. The name is a link, as a by-id name is, moved to a new terminal.
+#include <QTemporaryDir>
+#include <termios.h>
+
+#include "block_response.h"
+#include "frames.h"
+#include "pty_pair.h"
+#include "window_fixture.h"
+
+namespace {
+
+const QString kOpen = QString::fromUtf8("打开串口");
+const QString kClose = QString::fromUtf8("关闭串口");
+// One reconnection attempt a second, and time for the one in progress.
+constexpr int kReopenMs = 2500;
+
+class ReconnectTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        PointLinkAt(*first);
+        form->ComboBox4->setEditText(link);
+        form->BitBtn7->click();
+        ASSERT_TRUE(form->Comm1.isOpen());
+    }
+
+    void PointLinkAt(const PtyPair& line) {
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(QString::fromStdString(line.slavePath()), link));
+    }
+
+    // Pulls the adapter: its terminal hangs up and its name goes.
+    void Unplug() {
+        first->closeMaster();
+        QFile::remove(link);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Comm1.isOpen(); }, 2000));
+    }
+
+    bool PortLampLit() const { return form->Image20->isVisible() && !form->Image9->isVisible(); }
+    QString LampTip() const { return form->Image9->toolTip(); }
+
+    QTemporaryDir dir;
+    const QString link = dir.filePath("usb-FTDI_FT232R_A9-if00-port0");
+    std::unique_ptr<PtyPair> first = std::make_unique<PtyPair>();
+};
+
+TEST_F(ReconnectTest, WaitsSilentlyUnderTheNameThenReopensWithTheCurrentSettings) {
+    const std::vector<std::uint8_t> answer = BlockResponse({});
+    form->Comm1ReceiveData(&form->Comm1, answer.data(), static_cast<quint16>(answer.size()));
+    ASSERT_TRUE(form->Image14->isVisible()) << "a good answer lights the link lamp";
+    MessageBoxWatcher watcher;
+    Unplug();
+    EXPECT_EQ(form->BitBtn7->text(), kClose);
+    EXPECT_FALSE(PortLampLit());
+    EXPECT_FALSE(form->Image14->isVisible()) << "no line, no link";
+    EXPECT_TRUE(LampTip().contains(link)) << LampTip().toStdString();
+    EXPECT_EQ(form->Image20->toolTip(), LampTip());
+
+    QTest::qWait(1500);
+    EXPECT_FALSE(form->Comm1.isOpen()) << "nothing there to open";
+    form->ComboBox5->setEditText("38400");
+
+    PtyPair second;
+    PointLinkAt(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Comm1.isOpen(); }, kReopenMs));
+    EXPECT_TRUE(PortLampLit());
+    EXPECT_EQ(form->BitBtn7->text(), kClose);
+    EXPECT_TRUE(LampTip().isEmpty());
+    EXPECT_TRUE(watcher.texts.isEmpty());
+    const termios settings = second.lineSettings();
+    EXPECT_EQ(cfgetospeed(&settings), static_cast<speed_t>(B38400))
+        << "the baud rate chosen while waiting";
+
+    form->CheckBox2->click();
+    form->Timer1Timer();
+    const RequestFrame expected = BuildReadRequest(1, 10, 10); // block 0 was answered
+    EXPECT_EQ(second.read(8, std::chrono::milliseconds(1000)),
+              PtyPair::Bytes(expected.begin(), expected.end()))
+        << "polling reaches the new device";
+
+    form->BitBtn7->click();
+    EXPECT_EQ(form->BitBtn7->text(), kOpen);
+    EXPECT_FALSE(form->Comm1.isOpen());
+}
+
+TEST_F(ReconnectTest, AClickWhileWaitingReturnsToClosedAndStopsLooking) {
+    Unplug();
+    form->BitBtn7->click();
+    EXPECT_EQ(form->BitBtn7->text(), kOpen);
+    EXPECT_FALSE(PortLampLit());
+    EXPECT_TRUE(LampTip().isEmpty());
+
+    PtyPair second;
+    PointLinkAt(second);
+    QTest::qWait(kReopenMs);
+    EXPECT_FALSE(form->Comm1.isOpen()) << "nothing is opened after the click";
+    EXPECT_EQ(form->BitBtn7->text(), kOpen);
+
+    MessageBoxWatcher watcher;
+    form->BitBtn7->click();
+    EXPECT_TRUE(form->Comm1.isOpen()) << "the next click opens as always";
+    EXPECT_TRUE(watcher.texts.isEmpty());
+}
+
+// The event loop ends when the window closes, as the program's does; nothing waits
+// for the device or asks the operator anything.
+TEST_F(ReconnectTest, ClosingTheWindowWhileWaitingEndsAtOnce) {
+    Unplug();
+    PtyPair second;
+    PointLinkAt(second);
+    MessageBoxWatcher watcher;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] { form->close(); });
+    QTimer::singleShot(kReopenMs, &guard, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the loop went on after the window closed";
+    EXPECT_FALSE(form->Comm1.isOpen());
+    EXPECT_TRUE(watcher.texts.isEmpty());
+}
+
+} // namespace
