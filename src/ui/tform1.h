@@ -72,5 +72,5 @@ private:
     LineRecord lineRecord_{LineClock::now()};
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;
-    PortReconnect reconnect_;          // waits for a device that went away while open
+    PortReconnect reconnect_; // waits for a device that went away while open
 };

@@ -3,9 +3,10 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -182,4 +183,30 @@ TEST_F(DiagnosticsSimTest, CommandShowsItsWriteItsEchoAndThatTheyMatch) {
     EXPECT_EQ(echo.bytes, write->bytes);
     EXPECT_TRUE(echo.meaning.startsWith("echo matches (register 3 = 0), "))
         << echo.meaning.toStdString();
+}
+
+// The adapter pulled and plugged back: the record shows the loss and the reopening.
+TEST(DiagnosticsReplugTest, RecordsTheLossAndTheReopening) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("m7-link");
+    SimProcess sim({"--link", link});
+    ASSERT_FALSE(sim.devicePath().isEmpty());
+    ProtocolState state;
+    RegisterImage image;
+    TForm1 form(state, image);
+    form.show();
+    form.ComboBox4->setCurrentText(link);
+    QTest::mouseClick(form.BitBtn7, Qt::LeftButton);
+    ASSERT_TRUE(form.Comm1.isOpen());
+    sim.command("unplug 1");
+    const LineRecord& record = form.lineRecord();
+    const auto count = [&](LineEvent event) {
+        return record.count(event, LineRecord::Span::SinceStart);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(LineEvent::Reconnected) == 1; }, 6000));
+    EXPECT_EQ(count(LineEvent::DeviceLost), 1u);
+    EXPECT_EQ(count(LineEvent::PortOpened), 1u);
+    const LineEntry& last = record.at(record.endSeq() - 1);
+    EXPECT_EQ(last.event, LineEvent::Reconnected);
+    EXPECT_EQ(last.text, (link + ", 19200 baud, 8N1").toStdString());
 }
