@@ -2,6 +2,7 @@
 #pragma once
 
 #include "line_health.h"
+#include "line_writer.h"
 #include "tcomm.h"
 
 #include <QByteArray>
@@ -24,6 +25,9 @@ public:
     void setReadInterval(quint32 ms);
     // Drops unread input and unsent output and releases the device.
     void shutDown();
+    // Ends the opening after a fault of its own: the device is released and, if it was
+    // still open, reported lost.
+    void abandon();
 
 signals:
     void received(const QByteArray& bytes);
@@ -36,7 +40,7 @@ private:
     void readAvailable();
     void takeBytes(QByteArray chunk);
     void completeRead();
-    void bytesWritten();
+    void takeRate();
     void portError(QSerialPort::SerialPortError error);
     void queueCheck();
     void checkLine();
@@ -44,6 +48,7 @@ private:
     void release();
 
     QSerialPort port_;
+    LineWriter writer_{port_};
     QTimer silence_;
     QTimer watch_;
     QByteArray pending_;

@@ -1,6 +1,7 @@
 #include "tcomm.h"
 
 #include "device_access.h"
+#include "handoff_sync.h"
 #include "io_thread.h"
 #include "serial_io.h"
 
@@ -63,6 +64,7 @@ void TComm::connectIo(IoThread* io) {
     const quint64 session = session_;
     connect(io, &IoThread::received, this, [this, session](const QByteArray& bytes) {
         if (session == session_) {
+            HandOffAcquire(bytes.constData());
             emit OnReceiveData(this, reinterpret_cast<const quint8*>(bytes.constData()),
                                static_cast<quint16>(bytes.size()));
         }
