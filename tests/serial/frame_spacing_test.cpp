@@ -11,17 +11,19 @@ using Clock = PtyPair::Clock;
 using std::chrono::microseconds;
 
 // What the far end received, with bounds on when each byte arrived: after the last
-// moment the master was seen empty before it, and before the read that returned it.
+// moment the master was seen empty before it (at first, quietSince, a moment when the
+// line is known to carry nothing), and before the read that returned it.
 struct TimedBytes {
     Bytes bytes;
     std::vector<Clock::time_point> notBefore;
     std::vector<Clock::time_point> notAfter;
 };
 
-TimedBytes ReadTimed(PtyPair& pty, std::size_t count, std::chrono::milliseconds wait) {
+TimedBytes ReadTimed(PtyPair& pty, Clock::time_point quietSince, std::size_t count,
+                     std::chrono::milliseconds wait) {
     TimedBytes got;
     const auto deadline = Clock::now() + wait;
-    auto emptyAt = Clock::now();
+    auto emptyAt = quietSince;
     while (got.bytes.size() < count && Clock::now() < deadline) {
         const auto checked = Clock::now();
         int waiting = 0;
@@ -82,9 +84,10 @@ TEST_F(CommOnPty, HandOffsQueuedBackToBackArriveSeparatedByTheSilence) {
         SCOPED_TRACE(std::to_string(c.baud) + " baud");
         comm.setBaudRate(c.baud);
         comm.OpenPort();
+        const auto quietSince = Clock::now();
         ASSERT_TRUE(comm.QueueWrite(first.data(), 8));
         ASSERT_TRUE(comm.QueueWrite(second.data(), 8));
-        const TimedBytes got = ReadTimed(pty, 16, 3s);
+        const TimedBytes got = ReadTimed(pty, quietSince, 16, 3s);
         ASSERT_EQ(got.bytes, both);
         // The widest the gap between the two first bytes can have been: a lower bound on
         // it, kept even when the reader here is late.
