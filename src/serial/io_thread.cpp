@@ -60,15 +60,18 @@ void IoThread::stop() {
 }
 
 void IoThread::run() {
-    SerialIo io(line_, readIntervalMs_);
-    forward(io);
-    const QString error = io.open(path_);
-    io_ = error.isEmpty() ? &io : nullptr;
-    opened_.set_value(error);
-    if (error.isEmpty()) {
-        exec();
-        io.shutDown();
+    {
+        SerialIo io(line_, readIntervalMs_);
+        forward(io);
+        const QString error = io.open(path_);
+        io_ = error.isEmpty() ? &io : nullptr;
+        opened_.set_value(error);
+        if (error.isEmpty()) {
+            exec();
+            io.shutDown();
+        }
     }
+    // Everything of the opening is gone by now, the port's own objects included.
     HandOffRelease(this);
 }
 
