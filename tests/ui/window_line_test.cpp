@@ -26,6 +26,8 @@ protected:
         form->BitBtn7->click();
         ASSERT_TRUE(form->Comm1.isOpen());
         form->CheckBox2->click();
+        // The click starts the poll timer again; these tests tick by hand.
+        form->Timer1.stop();
     }
 
     bool LinkLampLit() const { return form->Image14->isVisible(); }
