@@ -8,11 +8,12 @@ build=${M7_BUILD_DIR:-$root/build}
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-serialport-dev
+    qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
     libgtest-dev
     libmodbus-dev mbpoll
     fonts-wqy-zenhei fonts-dejavu-core
     xvfb x11-utils
+    socat
 )
 
 source "$root/scripts/install_missing.sh"

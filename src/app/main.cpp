@@ -1,15 +1,5 @@
-#include "fonts.h"
-#include "panel_application.h"
-#include "protocol_state.h"
-#include "register_image.h"
-#include "tform1.h"
+#include "panel_main.h"
 
 int main(int argc, char** argv) {
-    PanelApplication app(argc, argv);
-    InstallFontSubstitutions();
-    ProtocolState state;
-    RegisterImage image;
-    TForm1 form(state, image);
-    form.show();
-    return PanelApplication::exec();
+    return RunPanel(argc, argv);
 }

@@ -29,9 +29,14 @@ std::uint16_t RoundedLow16(double position) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(positive) & 0xFFFFu);
 }
 
+bool GoesOut(bool communicationOn, std::uint8_t address) {
+    return communicationOn && address != kBroadcastAddress;
+}
+
 } // namespace
 
-CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, bool communicationOn) {
+CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, bool communicationOn,
+                             std::uint8_t address) {
     std::int32_t code = 0;
     if (caption == "STOP") {
         MarkOutstanding(state, kRunStopRegister, 1);
@@ -42,12 +47,13 @@ CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, boo
     } else {
         return {};
     }
-    return {communicationOn, LeftText(IntToText(code), 7)};
+    return {GoesOut(communicationOn, address), LeftText(IntToText(code), 7)};
 }
 
-CommandResult SetpointCommand(ProtocolState& state, double position, bool communicationOn) {
+CommandResult SetpointCommand(ProtocolState& state, double position, bool communicationOn,
+                              std::uint8_t address) {
     MarkOutstanding(state, kSetpointRegister, RoundedLow16(position));
-    return {communicationOn, std::nullopt};
+    return {GoesOut(communicationOn, address), std::nullopt};
 }
 
 void WriteTimeoutStep(ProtocolState& state) {

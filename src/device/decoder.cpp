@@ -32,11 +32,16 @@ std::span<const KeptRegister> KeptRegisters(std::uint8_t block) {
     }
 }
 
+constexpr std::uint8_t kReadFunction = 0x03;
+constexpr std::uint8_t kBlockByteCount = 20;
+
 // A well-formed frame followed by zeros has a zero CRC residue, so a short delivery
 // (a write echo, an exception answer) padded with zeros would pass the test over 23
 // bytes and be stored as registers. Only a delivery of a whole block answer counts.
-bool CrcHolds(const std::array<std::uint8_t, 255>& rx, std::size_t length) {
-    if (length < kBlockResponseBytes) {
+// Random line noise passes a 16-bit CRC once in 65,536 deliveries; the function code
+// and byte count of a block answer keep it out. The slave address is not examined.
+bool IsBlockAnswer(const std::array<std::uint8_t, 255>& rx, std::size_t length) {
+    if (length < kBlockResponseBytes || rx[1] != kReadFunction || rx[2] != kBlockByteCount) {
         return false;
     }
     const std::uint16_t sum = CalcCrc16(rx.data(), kCrcCoveredBytes);
@@ -55,7 +60,7 @@ DeliveryResult Classify(ProtocolState& state, RegisterImage& image, std::size_t 
         state.WritePending = 0;
         return {};
     }
-    if (!CrcHolds(state.RxBuffer, length)) {
+    if (!IsBlockAnswer(state.RxBuffer, length)) {
         return {LampChange::Darken, std::nullopt};
     }
     StoreBlock(state.RxBuffer, state.PollPhase, image);

@@ -14,7 +14,8 @@ struct DeliveryResult {
 };
 
 // Takes one delivery: the echo of an outstanding command, or the answer to the last
-// read request, stored as the block PollPhase names when its CRC holds.
+// read request, stored as the block PollPhase names when it is a block answer (function
+// 03, 20 data bytes) whose CRC holds.
 DeliveryResult DecodeDelivery(ProtocolState& state, RegisterImage& image,
                               const std::uint8_t* buffer, std::uint16_t length);
 

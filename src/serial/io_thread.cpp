@@ -14,11 +14,11 @@ IoThread::~IoThread() {
     stop();
 }
 
-QString IoThread::openDevice() {
-    std::future<QString> opened = opened_.get_future();
+std::optional<ECommsError> IoThread::openDevice() {
+    std::future<std::optional<ECommsError>> opened = opened_.get_future();
     start();
     if (!isRunning() && !isFinished()) {
-        return QStringLiteral("cannot start the I/O thread");
+        return ECommsError("cannot start the I/O thread");
     }
     return opened.get();
 }
@@ -63,10 +63,10 @@ void IoThread::run() {
     {
         SerialIo io(line_, readIntervalMs_);
         forward(io);
-        const QString error = io.open(path_);
-        io_ = error.isEmpty() ? &io : nullptr;
+        const std::optional<ECommsError> error = io.open(path_);
+        io_ = error ? nullptr : &io;
         opened_.set_value(error);
-        if (error.isEmpty()) {
+        if (!error) {
             exec();
             io.shutDown();
         }

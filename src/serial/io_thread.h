@@ -3,6 +3,7 @@
 // and destroys what it made, so that nothing of the port is touched from another thread.
 #pragma once
 
+#include "comms_error.h"
 #include "tcomm.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 
 class SerialIo;
 
@@ -22,8 +24,8 @@ public:
     IoThread(QString path, const TComm::LineSettings& line, quint32 readIntervalMs);
     ~IoThread() override;
 
-    // Starts the thread and waits for the opening: the error text, or empty when open.
-    QString openDevice();
+    // Starts the thread and waits for the opening: the error, or nothing when open.
+    std::optional<ECommsError> openDevice();
     // Hands fn to the I/O thread and returns; false when the port never opened. Jobs run
     // in the order they were handed over.
     bool post(Job fn);
@@ -53,7 +55,7 @@ private:
     const QString path_;
     const TComm::LineSettings line_;
     const quint32 readIntervalMs_;
-    std::promise<QString> opened_;
+    std::promise<std::optional<ECommsError>> opened_;
     SerialIo* io_ = nullptr; // set before opened_ is fulfilled, valid until stop()
     // The jobs handed over and not yet taken by the I/O thread. A standard mutex, so that
     // the thread checker sees each job pass from one thread to the other.

@@ -32,30 +32,31 @@ SerialIo::SerialIo(const TComm::LineSettings& line, quint32 readIntervalMs) : li
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialIo::portError);
 }
 
-QString SerialIo::open(const QString& path) {
-    const QString error = setUp(path);
-    if (!error.isEmpty()) {
+std::optional<ECommsError> SerialIo::open(const QString& path) {
+    std::optional<ECommsError> error = setUp(path);
+    if (error) {
         release();
     }
     return error;
 }
 
-QString SerialIo::setUp(const QString& path) {
+std::optional<ECommsError> SerialIo::setUp(const QString& path) {
     port_.setPortName(path);
     if (!port_.open(QIODevice::ReadWrite)) {
-        return QStringLiteral("cannot open %1: %2").arg(path, port_.errorString());
+        return WhyNotOpened(path, port_.errorString());
     }
-    if (!LockExclusive(static_cast<int>(port_.handle()))) {
-        return QStringLiteral("%1 is held by another program").arg(path);
+    if (auto held = HoldExclusively(static_cast<int>(port_.handle()), path)) {
+        return held;
     }
     if (!port_.clear(QSerialPort::AllDirections)) {
-        return QStringLiteral("cannot discard the queues of %1").arg(path);
+        return ECommsError(
+            QStringLiteral("cannot discard the queues of %1").arg(path).toStdString());
     }
     ApplyLineSettings(static_cast<int>(port_.handle()), line_);
     takeRate();
     counters_ = ReadLineCounters(static_cast<int>(port_.handle()));
     watch_.start();
-    return {};
+    return std::nullopt;
 }
 
 void SerialIo::write(const QByteArray& bytes) {

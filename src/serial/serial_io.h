@@ -1,6 +1,7 @@
 // The reader and writer of one opening. Lives on, and is used only from, the I/O thread.
 #pragma once
 
+#include "comms_error.h"
 #include "line_health.h"
 #include "line_writer.h"
 #include "tcomm.h"
@@ -18,8 +19,8 @@ public:
 
     SerialIo(const TComm::LineSettings& line, quint32 readIntervalMs);
 
-    // Opens, locks and sets up the device; the error text, or empty when the port is open.
-    QString open(const QString& path);
+    // Opens, locks and sets up the device; the error, or nothing when the port is open.
+    std::optional<ECommsError> open(const QString& path);
     void write(const QByteArray& bytes);
     void applyLineSettings(const TComm::LineSettings& line);
     void setReadInterval(quint32 ms);
@@ -36,7 +37,7 @@ signals:
     void lost();
 
 private:
-    QString setUp(const QString& path);
+    std::optional<ECommsError> setUp(const QString& path);
     void readAvailable();
     void takeBytes(QByteArray chunk);
     void completeRead();

@@ -1,8 +1,10 @@
 #include "tcomm.h"
 
 #include "device_access.h"
+#include "exit_release.h"
 #include "handoff_sync.h"
 #include "io_thread.h"
+#include "lock_file.h"
 #include "serial_io.h"
 
 TComm::TComm(QObject* parent) : QObject(parent) {}
@@ -13,19 +15,20 @@ TComm::~TComm() {
 
 void TComm::OpenPort() {
     if (isOpen()) {
-        throw ECommsError("the port is already open");
+        throw ECommsError("the port is already open", ECommsError::Reason::AlreadyOpen);
     }
     const DeviceTarget device = FindDevice(commName_);
-    if (!device.error.isEmpty()) {
-        throw ECommsError(device.error.toStdString());
+    if (device.error) {
+        throw *device.error;
     }
-    auto io = std::make_unique<IoThread>(device.path, line_, timeouts_.readInterval);
+    const QString name = OpeningName(device.path);
+    auto io = std::make_unique<IoThread>(name, line_, timeouts_.readInterval);
     connectIo(io.get());
-    const QString error = io->openDevice();
-    if (!error.isEmpty()) {
-        throw ECommsError(error.toStdString());
+    if (auto error = io->openDevice()) {
+        throw *error;
     }
     io_ = std::move(io);
+    exitRelease_ = std::make_unique<ExitRelease>(name);
 }
 
 void TComm::ClosePort() {
@@ -86,6 +89,7 @@ void TComm::stopIo() {
     const std::unique_ptr<IoThread> io = std::move(io_);
     ++session_;
     io->stop();
+    exitRelease_.reset();
 }
 
 // The I/O thread has already released the device; what is left is to end the thread.

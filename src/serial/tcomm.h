@@ -2,16 +2,13 @@
 // that cuts reads by line silence, both on one I/O thread of its own.
 #pragma once
 
+#include "comms_error.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
-class ECommsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
+class ExitRelease;
 class IoThread;
 
 class TComm : public QObject {
@@ -187,6 +184,8 @@ private:
     LineSettings line_;
     Timeouts timeouts_;
     std::unique_ptr<IoThread> io_;
+    // The port's lock file goes even when the program ends by exit() while open.
+    std::unique_ptr<ExitRelease> exitRelease_;
     // Bumped at every close, so that deliveries still queued from an earlier opening are
     // dropped instead of reaching the handler after ClosePort.
     quint64 session_ = 0;

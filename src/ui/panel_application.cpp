@@ -12,7 +12,7 @@ bool PanelApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         Report(QString::fromUtf8(error.what()));
     } catch (...) {
-        Report(QStringLiteral("Unknown error"));
+        Report(tr("Unknown error"));
     }
     return false;
 }

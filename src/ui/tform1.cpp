@@ -1,6 +1,5 @@
 #include "tform1.h"
 
-#include <QMessageBox>
 #include <QThread>
 
 #include "commands.h"
@@ -8,6 +7,7 @@
 #include "frames.h"
 #include "hex_text.h"
 #include "lamp_pictures.h"
+#include "open_failure.h"
 #include "poll_tick.h"
 #include "text_conv.h"
 
@@ -195,15 +195,15 @@ void TForm1::BitBtn7Click() {
     try {
         Comm1.OpenPort();
     } catch (...) {
-        QMessageBox::warning(this, windowTitle(), kOpenFailedText, QMessageBox::Ok);
+        OpenFailure::Show(this, kOpenFailedText, std::current_exception());
         BitBtn7->setText(kOpenCaption);
         SetPortLamp(false);
     }
 }
 
 void TForm1::iSwitchLed1Change() {
-    const CommandResult result =
-        RunStopCommand(state_, Utf8(iSwitchLed1->caption()), CheckBox2->isChecked());
+    const CommandResult result = RunStopCommand(state_, Utf8(iSwitchLed1->caption()),
+                                                CheckBox2->isChecked(), SlaveAddress());
     if (result.codeText) {
         Memo13->setText(QString::fromStdString(*result.codeText));
     }
@@ -213,7 +213,7 @@ void TForm1::iSwitchLed1Change() {
 }
 
 void TForm1::iKnob1Click() {
-    if (SetpointCommand(state_, iKnob1->position(), CheckBox2->isChecked()).send) {
+    if (SetpointCommand(state_, iKnob1->position(), CheckBox2->isChecked(), SlaveAddress()).send) {
         SendWriteRequest();
     }
 }

@@ -26,7 +26,7 @@ TEST(RunStopCommand, CaptionDecidesRegisterValueAndCode) {
         ProtocolState state;
         state.WriteRegister = 9;
         state.WriteValue = 0xBEEF;
-        const CommandResult result = RunStopCommand(state, c.caption, c.communicationOn);
+        const CommandResult result = RunStopCommand(state, c.caption, c.communicationOn, 1);
         EXPECT_EQ(state.WritePending, c.outstanding ? 1 : 0) << c.caption;
         EXPECT_EQ(state.WriteRegister, c.outstanding ? 3 : 9) << c.caption;
         EXPECT_EQ(state.WriteValue, c.value) << c.caption;
@@ -45,7 +45,7 @@ TEST(SetpointCommand, PositionRoundedHalfToEvenInLow16Bits) {
     };
     for (const auto& c : cases) {
         ProtocolState state;
-        const CommandResult result = SetpointCommand(state, c.position, true);
+        const CommandResult result = SetpointCommand(state, c.position, true, 1);
         EXPECT_EQ(state.WriteValue, c.value) << c.position;
         EXPECT_EQ(state.WriteRegister, 0) << c.position;
         EXPECT_EQ(state.WritePending, 1) << c.position;
@@ -56,9 +56,50 @@ TEST(SetpointCommand, PositionRoundedHalfToEvenInLow16Bits) {
 
 TEST(SetpointCommand, CommunicationOffStillOutstandingButNotSent) {
     ProtocolState state;
-    EXPECT_FALSE(SetpointCommand(state, 5000, false).send);
+    EXPECT_FALSE(SetpointCommand(state, 5000, false, 1).send);
     EXPECT_EQ(state.WritePending, 1);
     EXPECT_EQ(state.WriteValue, 5000);
+}
+
+// A write to the broadcast address would be obeyed by every controller on the bus and
+// echoed by none: it is never sent, but it is outstanding like any other command.
+TEST(Commands, NeverSentToTheBroadcastAddress) {
+    const struct {
+        std::uint8_t address;
+        bool communicationOn;
+        bool send;
+    } cases[] = {
+        {0, true, false}, {0, false, false}, {1, true, true}, {255, true, true}, {1, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            "address " + std::to_string(c.address) + (c.communicationOn ? ", on" : ", off");
+        ProtocolState runStop;
+        const CommandResult stop = RunStopCommand(runStop, "STOP", c.communicationOn, c.address);
+        EXPECT_EQ(stop.send, c.send) << what;
+        EXPECT_EQ(stop.codeText, "1111") << what;
+        EXPECT_EQ(runStop.WritePending, 1) << what;
+        EXPECT_EQ(runStop.WriteRegister, 3) << what;
+        EXPECT_EQ(runStop.WriteValue, 1) << what;
+
+        ProtocolState setpoint;
+        EXPECT_EQ(SetpointCommand(setpoint, 4321, c.communicationOn, c.address).send, c.send)
+            << what;
+        EXPECT_EQ(setpoint.WritePending, 1) << what;
+        EXPECT_EQ(setpoint.WriteValue, 4321) << what;
+    }
+    ProtocolState unknown;
+    EXPECT_FALSE(RunStopCommand(unknown, "stop", true, 0).codeText);
+    EXPECT_EQ(unknown.WritePending, 0);
+}
+
+TEST(Commands, UnsentBroadcastEndsAtTheFourthTick) {
+    ProtocolState state;
+    RunStopCommand(state, "RUN", true, kBroadcastAddress);
+    for (int tick = 1; tick <= 4; ++tick) {
+        WriteTimeoutStep(state);
+        EXPECT_EQ(state.WritePending, tick < 4 ? 1 : 0) << tick;
+    }
 }
 
 TEST(WriteTimeoutStep, GivesUpAtTheFourthTick) {
@@ -80,7 +121,7 @@ TEST(WriteTimeoutStep, IdleTickResetsCountAndInheritedCountShortensTheWait) {
     WriteTimeoutStep(state);
     WriteTimeoutStep(state);
     state.WritePending = 0; // echo arrives: the count stays
-    RunStopCommand(state, "STOP", false);
+    RunStopCommand(state, "STOP", false, 1);
     WriteTimeoutStep(state);
     WriteTimeoutStep(state);
     EXPECT_EQ(state.WritePending, 0) << "two inherited ticks leave two before the give-up";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "block_response.h"
@@ -218,6 +219,44 @@ TEST(DecodeDelivery, ShortFramesWithTheirOwnCrcAreNotAnswers) {
         EXPECT_EQ(result.lamp, LampChange::Darken) << frame.size();
         EXPECT_EQ(state.ResponseReceived, 0) << frame.size();
         EXPECT_EQ(image.Registers, RegisterImage{}.Registers) << frame.size();
+    }
+}
+
+// A 25-byte frame with a correct CRC but the wrong function code or byte count is what
+// line noise looks like when it happens to pass the CRC: never stored, lamp dark. The
+// slave address is not examined.
+TEST(DecodeDelivery, OnlyReadAnswersOfTwentyBytesAreStored) {
+    const struct {
+        std::uint8_t address;
+        std::uint8_t function;
+        std::uint8_t byteCount;
+        bool stored;
+    } cases[] = {
+        {0x01, 0x03, 0x14, true},  {0x07, 0x03, 0x14, true},  {0x00, 0x03, 0x14, true},
+        {0xFF, 0x03, 0x14, true},  {0x01, 0x04, 0x14, false}, {0x01, 0x06, 0x14, false},
+        {0x01, 0x83, 0x14, false}, {0x01, 0x00, 0x14, false}, {0x01, 0x13, 0x14, false},
+        {0x01, 0x03, 0x13, false}, {0x01, 0x03, 0x15, false}, {0x01, 0x03, 0x00, false},
+        {0x01, 0x03, 0x28, false}, {0x01, 0x03, 0x03, false}, {0x01, 0x14, 0x03, false},
+    };
+    for (const auto& c : cases) {
+        Bytes frame = Slice(kWorked, 0, 23);
+        frame[0] = c.address;
+        frame[1] = c.function;
+        frame[2] = c.byteCount;
+        const std::uint16_t sum = CalcCrc16(frame.data(), 23);
+        frame.push_back(static_cast<std::uint8_t>(sum >> 8));
+        frame.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+        ProtocolState state;
+        RegisterImage image;
+        const auto result = DecodeDelivery(state, image, frame.data(), 25);
+        const std::string what = "address " + std::to_string(c.address) + " function " +
+                                 std::to_string(c.function) + " count " +
+                                 std::to_string(c.byteCount);
+        EXPECT_EQ(result.lamp, c.stored ? LampChange::Light : LampChange::Darken) << what;
+        EXPECT_EQ(result.storedBlock.has_value(), c.stored) << what;
+        EXPECT_EQ(state.ResponseReceived, c.stored ? 1 : 0) << what;
+        EXPECT_EQ(image[0], c.stored ? 5000 : 0) << what;
+        EXPECT_EQ(image[3], c.stored ? 1 : 0) << what;
     }
 }
 

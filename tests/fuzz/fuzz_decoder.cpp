@@ -15,10 +15,15 @@
 namespace {
 
 // Whether the decoder may store this delivery: no command outstanding and a whole
-// block answer whose CRC holds.
+// block answer (function 03, byte count 20) whose CRC holds.
 bool MayStore(const ProtocolState& before, const std::uint8_t* bytes, std::size_t length) {
-    return before.WritePending == 0 && length >= 25 &&
+    return before.WritePending == 0 && length >= 25 && bytes[1] == 0x03 && bytes[2] == 0x14 &&
            CalcCrc16(bytes, 23) == (bytes[23] << 8 | bytes[24]);
+}
+
+// Noise that passes the CRC must still never become values.
+bool LooksLikeBlockAnswer(const std::uint8_t* bytes, std::size_t length) {
+    return length >= 3 && bytes[1] == 0x03 && bytes[2] == 0x14;
 }
 
 void CheckDelivery(ProtocolState& state, RegisterImage& image, const std::uint8_t* bytes,
@@ -39,6 +44,10 @@ void CheckDelivery(ProtocolState& state, RegisterImage& image, const std::uint8_
     Require(result.storedBlock.has_value() == mayStore,
             "a block is stored exactly when the delivery may be stored");
     Require(!mayStore || *result.storedBlock == before.PollPhase, "the polled block is stored");
+    Require(!result.storedBlock || LooksLikeBlockAnswer(copy.get(), length),
+            "nothing is stored unless byte 1 is 03 and byte 2 is 14");
+    Require(result.lamp != LampChange::Light || LooksLikeBlockAnswer(copy.get(), length),
+            "the link lamp lights only for a block answer");
     const std::size_t first = std::size_t{before.PollPhase} * 10;
     for (std::size_t reg = 0; reg < RegisterImage::kRegisterCount; ++reg) {
         if (image[reg] == old[reg]) {

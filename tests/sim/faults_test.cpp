@@ -70,8 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   const Frame answer = Joined(pieces);
                                   EXPECT_EQ(answer.size(), 25u);
                                   ExpectGoodAnswer(answer);
+                                  // A pause of 300 ms, far beyond the panel's 100 ms read
+                                  // gap; a late reader may see it a little shorter.
                                   const Gap gap = LongestGap(pieces);
-                                  EXPECT_GT(gap.length, 100ms);
+                                  EXPECT_GT(gap.length, 250ms);
                                   EXPECT_EQ(gap.bytesBefore, 10u);
                               }},
                     FaultCase{"noise", 1s,
@@ -113,6 +115,7 @@ TEST(SimFaults, WritesAreBentLikeReads) {
         const std::vector<Piece> pieces = master.Collect(1s, 600ms);
         EXPECT_EQ(Joined(pieces), write);
         EXPECT_EQ(LongestGap(pieces).bytesBefore, 4u);
+        EXPECT_GT(LongestGap(pieces).length, 250ms);
     }
     SimProcess sim({"--fault", "exception"});
     RawMaster master(sim.Path());

@@ -12,7 +12,7 @@ namespace {
 constexpr int kStepMs = 100;
 constexpr qint64 kWarmUpMs = 30000;
 // After the answer (delivered about 110 ms after the tick at 38400 baud), the second half
-// of a split answer (260 ms) and the noise burst after an answer (415 ms), so no read is
+// of a split answer (410 ms) and the noise burst after an answer (415 ms), so no read is
 // on the line; and early enough that the burst after the echo (815 ms) is in before the
 // next tick's answer, which it would otherwise run into.
 constexpr int kPressAfterTickMs = 500;

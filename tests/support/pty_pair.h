@@ -32,6 +32,9 @@ public:
         }
         slavePath_ = name;
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        // Programs the test starts must not hold the line through inherited descriptors.
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(slave_, F_SETFD, FD_CLOEXEC);
     }
     ~PtyPair() {
         closeMaster();

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QSignalSpy>
 
 #include "window_fixture.h"
 
@@ -78,10 +79,26 @@ TEST_F(WindowTest, PlacesAndTimers) {
 }
 
 TEST_F(WindowTest, CommunicationBoxDoesNotRestartThePollTimer) {
+    ReleasePollTimer();
     form->Timer1.start();
     const int before = form->Timer1.remainingTime();
     QTest::qWait(200);
     form->CheckBox2->click();
     EXPECT_TRUE(form->CheckBox2->isChecked());
     EXPECT_LT(form->Timer1.remainingTime(), before - 100);
+}
+
+// The fixture's promise: only the test's own ticks run, whatever it clicks.
+TEST_F(WindowTest, HeldTimersStayHeldThroughCommunicationClicks) {
+    QSignalSpy pollTicks(&form->Timer1, &QTimer::timeout);
+    QSignalSpy refreshTicks(&form->Timer2, &QTimer::timeout);
+    form->CheckBox2->click();
+    QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
+    QTest::mouseClick(form->CheckBox2, Qt::LeftButton);
+    EXPECT_TRUE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->Timer1.isActive());
+    EXPECT_FALSE(form->Timer2.isActive());
+    QTest::qWait(1200);
+    EXPECT_EQ(pollTicks.count(), 0);
+    EXPECT_EQ(refreshTicks.count(), 0);
 }

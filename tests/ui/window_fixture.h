@@ -4,6 +4,7 @@
 // drives the ticks itself.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -21,11 +22,21 @@ protected:
         form->show();
         form->Timer1.stop();
         form->Timer2.stop();
+        // A click on the communication box starts an inactive poll timer. Connected after
+        // the window's own handler, this stops it again, however the test clicks.
+        pollTimerHold_ = QObject::connect(form->CheckBox2, &QCheckBox::clicked, form.get(),
+                                          [this] { form->Timer1.stop(); });
     }
+
+    // For the tests that need the window's own poll ticks.
+    void ReleasePollTimer() { QObject::disconnect(pollTimerHold_); }
 
     ProtocolState state;
     RegisterImage image;
     std::unique_ptr<TForm1> form;
+
+private:
+    QMetaObject::Connection pollTimerHold_;
 };
 
 // Watches for the next modal message box, records its text and presses OK.
@@ -37,6 +48,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box != nullptr) {
                 texts.push_back(box->text());
+                informativeTexts.push_back(box->informativeText());
                 buttons = static_cast<int>(box->buttons().size());
                 box->button(QMessageBox::Ok)->click();
             }
@@ -45,6 +57,7 @@ public:
     }
 
     QStringList texts;
+    QStringList informativeTexts;
     int buttons = 0;
 
 private:

@@ -4,9 +4,9 @@
 #include <termios.h>
 
 #include "block_response.h"
-#include "frames.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
+#include "wire_frames.h"
 
 namespace {
 
@@ -122,8 +122,7 @@ TEST_F(InputTest, BadTextWithThePortOpenSendsNothingAndKeepsTheLine) {
     EXPECT_EQ(cfgetospeed(&settings), speed_t{B19200});
     form->CheckBox2->click();
     form->Timer1Timer();
-    const RequestFrame request = BuildReadRequest(1, 0, 10);
-    EXPECT_EQ(line.read(9, milliseconds(1000)), Bytes(request.begin(), request.end()));
+    EXPECT_EQ(line.read(9, milliseconds(1000)), wire::kReadBlock[0]);
     line.write(BlockResponse({4321, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return image[0] == 4321; }, 1000));
 }
@@ -133,18 +132,18 @@ TEST_F(InputTest, BadTextWithThePortOpenSendsNothingAndKeepsTheLine) {
 TEST_F(InputTest, BadAddressTextsGiveTheAddressTheyRead) {
     OpenOnTheLine();
     form->CheckBox2->click();
-    std::vector<std::pair<BadText, std::uint8_t>> cases;
+    std::vector<std::pair<BadText, Bytes>> cases;
     for (const BadText& bad : BadTexts()) {
-        cases.push_back({bad, 0});
+        cases.push_back({bad, wire::kReadBlock0At00});
     }
-    cases.push_back({{"digit then blanks", "7" + QString(299, QLatin1Char(' '))}, 7});
-    cases.push_back({{"digits then a control", QString("12") + QChar(u'\x01')}, 12});
-    cases.push_back({{"full-width digit", QString::fromUtf8("７")}, 0});
-    for (const auto& [bad, address] : cases) {
+    cases.push_back(
+        {{"digit then blanks", "7" + QString(299, QLatin1Char(' '))}, wire::kReadBlock0At07});
+    cases.push_back(
+        {{"digits then a control", QString("12") + QChar(u'\x01')}, wire::kReadBlock0At0C});
+    cases.push_back({{"full-width digit", QString::fromUtf8("７")}, wire::kReadBlock0At00});
+    for (const auto& [bad, request] : cases) {
         form->ComboBox1->setEditText(bad.text);
         form->Timer1Timer();
-        const RequestFrame request = BuildReadRequest(address, 0, 10);
-        EXPECT_EQ(line.read(9, milliseconds(500)), Bytes(request.begin(), request.end()))
-            << bad.what;
+        EXPECT_EQ(line.read(9, milliseconds(500)), request) << bad.what;
     }
 }

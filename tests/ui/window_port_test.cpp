@@ -4,6 +4,7 @@
 
 #include "pty_pair.h"
 #include "window_fixture.h"
+#include "wire_frames.h"
 
 namespace {
 
@@ -129,7 +130,5 @@ TEST_F(PortTest, PollRequestsReachTheLineOnlyWhileOpen) {
 
     form->ComboBox1->setEditText("0x1F");
     form->Timer1Timer();
-    const PtyPair::Bytes request = line.read(8, std::chrono::milliseconds(1000));
-    const RequestFrame expected = BuildReadRequest(0x1F, 0, 10);
-    EXPECT_EQ(request, PtyPair::Bytes(expected.begin(), expected.end()));
+    EXPECT_EQ(line.read(8, std::chrono::milliseconds(1000)), wire::kReadBlock0At1F);
 }

@@ -11,8 +11,9 @@ using std::chrono::milliseconds;
 // Modbus wants at least 3.5 characters of silence before an answer; a device takes a
 // little longer to think.
 constexpr milliseconds kTurnaround{3};
-// Beyond the panel's 100 ms read gap: the panel gets the two pieces as two deliveries.
-constexpr milliseconds kSplitPause{150};
+// Three times the panel's 100 ms read gap, so that even a loaded machine that wakes its
+// reader late never joins the pieces: the panel gets them as two deliveries.
+constexpr milliseconds kSplitPause{300};
 constexpr std::size_t kSplitFirstPiece = 10;
 // Past the panel's next poll one second after the request.
 constexpr milliseconds kSlowDelay{1500};
