@@ -95,10 +95,6 @@ void TrendBlockRing::MoveOriginFor(std::int64_t timeMs) {
     originMs_ = newOrigin;
 }
 
-std::int64_t TrendBlockRing::TimeAt(std::size_t index) const {
-    return originMs_ + offsets_[Slot(index)];
-}
-
 TrendSample TrendBlockRing::operator[](std::size_t index) const {
     if (index >= size_) {
         throw std::out_of_range("no such sample");

@@ -41,13 +41,19 @@ public:
 
     std::size_t size() const { return size_; }
     TrendSample operator[](std::size_t index) const;
+    // The parts of one sample, for loops over many: index below size(), slot below the
+    // block's register count.
+    std::int64_t TimeAt(std::size_t index) const { return originMs_ + offsets_[Slot(index)]; }
+    std::uint16_t RegisterAt(std::size_t index, std::size_t slot) const {
+        return registers_[Slot(index) * registerCount_ + slot];
+    }
+    bool StartsSegmentAt(std::size_t index) const { return index == 0 || starts_[Slot(index)]; }
     // Index of the first sample at or after timeMs; size() when there is none.
     std::size_t FirstAtOrAfter(std::int64_t timeMs) const;
     std::size_t MemoryBytes() const;
 
 private:
     std::size_t Slot(std::size_t index) const { return (first_ + index) % capacity_; }
-    std::int64_t TimeAt(std::size_t index) const;
     void DropOlderThan(std::int64_t timeMs);
     void MoveOriginFor(std::int64_t timeMs);
     void Reserve(std::size_t samples);

@@ -49,11 +49,16 @@ struct Column {
     }
 };
 
-// A bit's change shows as a vertical step at the sample that brought it.
+// A bit's change shows as a vertical step at the sample that brought it. Inside a level
+// only its ends are needed.
 TrendSegment Steps(const TrendSegment& points) {
     TrendSegment steps;
-    steps.reserve(points.size() * 2);
-    for (const TrendPoint& p : points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TrendPoint& p = points[i];
+        if (i > 0 && i + 1 < points.size() && points[i - 1].value == p.value &&
+            points[i + 1].value == p.value) {
+            continue;
+        }
         if (!steps.empty() && steps.back().value != p.value) {
             steps.push_back({p.timeMs, steps.back().value});
         }
@@ -68,28 +73,32 @@ std::pair<std::size_t, std::size_t> Span(const TrendBlockRing& ring, std::int64_
                                          std::int64_t toMs) {
     std::size_t begin = ring.FirstAtOrAfter(fromMs);
     std::size_t end = ring.FirstAtOrAfter(toMs + 1);
-    if (begin > 0 && begin < ring.size() && !ring[begin].startsSegment) {
+    if (begin > 0 && begin < ring.size() && !ring.StartsSegmentAt(begin)) {
         --begin;
     }
-    if (end > 0 && end < ring.size() && !ring[end].startsSegment) {
+    if (end > 0 && end < ring.size() && !ring.StartsSegmentAt(end)) {
         ++end;
     }
     return {begin, end};
 }
 
-} // namespace
-
-double TrendValue(const TrendSeries& series, const TrendSample& sample) {
-    const std::uint16_t raw = sample.registers[SlotOf(series)];
+double Scaled(const TrendSeries& series, std::uint16_t raw) {
     if (series.bit >= 0) {
         return (raw >> series.bit) & 1U;
     }
     return static_cast<double>(raw) / series.divisor;
 }
 
+} // namespace
+
+double TrendValue(const TrendSeries& series, const TrendSample& sample) {
+    return Scaled(series, sample.registers[SlotOf(series)]);
+}
+
 std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const TrendSeries& series,
                                         std::int64_t fromMs, std::int64_t toMs, int columns) {
     const TrendBlockRing& ring = samples.Block(series.block);
+    const std::size_t slot = SlotOf(series);
     const auto [begin, end] = Span(ring, fromMs, toMs);
     const std::int64_t width = std::max<std::int64_t>(toMs - fromMs, 1);
     const std::int64_t slices = std::max(columns, 1);
@@ -97,10 +106,10 @@ std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const Trend
     Column column;
     std::int64_t columnIndex = 0;
     for (std::size_t i = begin; i < end; ++i) {
-        const TrendSample sample = ring[i];
+        const std::int64_t timeMs = ring.TimeAt(i);
         const std::int64_t index =
-            std::clamp<std::int64_t>((sample.timeMs - fromMs) * slices / width, -1, slices);
-        const bool newSegment = sample.startsSegment || i == begin;
+            std::clamp<std::int64_t>((timeMs - fromMs) * slices / width, -1, slices);
+        const bool newSegment = ring.StartsSegmentAt(i) || i == begin;
         if (newSegment || index != columnIndex) {
             if (!segments.empty()) {
                 column.AppendTo(segments.back());
@@ -111,7 +120,7 @@ std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const Trend
         if (newSegment) {
             segments.emplace_back();
         }
-        column.Take({sample.timeMs, TrendValue(series, sample)});
+        column.Take({timeMs, Scaled(series, ring.RegisterAt(i, slot))});
     }
     if (!segments.empty()) {
         column.AppendTo(segments.back());

@@ -258,18 +258,20 @@ TEST(TrendSegments, MoreSamplesThanColumnsKeepEachColumnsLowAndHigh) {
 TEST(TrendSegments, BitsAreDrawnAsSteps) {
     TrendSamples samples;
     RegisterImage image = RunningImage();
-    const std::uint16_t bits[] = {0, 0, 1, 1, 0};
-    for (int i = 0; i < 5; ++i) {
+    const std::uint16_t bits[] = {0, 0, 0, 1, 1, 0};
+    for (int i = 0; i < 6; ++i) {
         image.Registers[3] = bits[i];
         samples.AddAnswer(0, image, kT0 + i * kTrendPollCycleMs);
     }
-    EXPECT_EQ(AllOf(samples, trend::kRunning), (std::vector<TrendSegment>{{{kT0, 0},
-                                                                           {kT0 + 3000, 0},
-                                                                           {kT0 + 6000, 0},
-                                                                           {kT0 + 6000, 1},
-                                                                           {kT0 + 9000, 1},
-                                                                           {kT0 + 12000, 1},
-                                                                           {kT0 + 12000, 0}}}));
+    // The level's inner sample at 3 s adds nothing to the line.
+    const std::vector<TrendSegment> expected{{{kT0, 0},
+                                              {kT0 + 6000, 0},
+                                              {kT0 + 9000, 0},
+                                              {kT0 + 9000, 1},
+                                              {kT0 + 12000, 1},
+                                              {kT0 + 15000, 1},
+                                              {kT0 + 15000, 0}}};
+    EXPECT_EQ(AllOf(samples, trend::kRunning), expected);
 }
 
 TEST(TrendNearest, TheSampleWithinACycleOfTheCursor) {

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kMargin = 6;
+constexpr int kPixelsPerColumn = 2;
 // A bit's lane: 0 at the lane's foot, 1 this high above it.
 constexpr double kLaneHeight = 0.6;
 constexpr qint64 kSecondsFormatUpToMs = 30 * 60 * 1000;
@@ -129,7 +130,9 @@ void TrendPlot::Show(const TrendSamples& samples, qint64 fromMs, qint64 toMs) {
     timeAxis_->setFormat(toMs_ - fromMs_ > kSecondsFormatUpToMs ? "HH:mm" : "HH:mm:ss");
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(fromMs_),
                         QDateTime::fromMSecsSinceEpoch(toMs_));
-    const int columns = std::max(1, static_cast<int>(plotArea().width()));
+    // A low and a high every two pixels draws as much as a lined-up pair every pixel, and
+    // Qt Charts' cost grows with every point of a line.
+    const int columns = std::max(1, static_cast<int>(plotArea().width()) / kPixelsPerColumn);
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     for (PlotLine& plot : lines_) {
