@@ -238,6 +238,13 @@ TEST_F(TrendsWindowTest, TheSpanFollowsThePresentUntilTheOperatorLooksBack) {
     EXPECT_TRUE(window->following());
     EXPECT_EQ(window->toMs(), now);
 
+    const QPoint present = ViewportPoint(TrendChartKind::Voltage, now);
+    QWheelEvent atPresent(present, view->viewport()->mapToGlobal(present), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &atPresent);
+    EXPECT_TRUE(window->following()) << "zooming about the present keeps following it";
+    EXPECT_EQ(window->toMs(), now);
+
     window->SetSpan(kTrendHistoryMs);
     EXPECT_EQ(window->fromMs(), now - kTrendHistoryMs);
 }

@@ -36,7 +36,7 @@ TrendsWindow::TrendsWindow(const TrendSamples& samples, QWidget* parent)
     ShowCursor(nullptr, std::nullopt);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &TrendsWindow::Refresh);
-    resize(900, 860);
+    resize(880, 860);
     SetSpan(kDefaultSpanMs);
 }
 
@@ -135,13 +135,13 @@ void TrendsWindow::Zoom(qint64 anchorMs, double factor) {
 }
 
 // The operator's range: between ten seconds and a day long, within the day kept. One
-// that reaches the present follows it again.
+// that reaches the present, to within a hundredth of its span, follows it again.
 void TrendsWindow::SetRange(qint64 fromMs, qint64 toMs) {
     const qint64 now = clock_();
     const qint64 span = std::clamp(toMs - fromMs, kMinSpanMs, kDayMs);
     toMs_ = std::clamp(toMs, now - kDayMs, now);
     fromMs_ = toMs_ - span;
-    SetFollowing(toMs_ == now);
+    SetFollowing(toMs_ >= now - span / 100);
 }
 
 void TrendsWindow::ShowCursor(const TrendChartView* view, std::optional<qint64> timeMs) {
