@@ -217,32 +217,34 @@ TEST_F(TrendsWindowTest, TheSpanFollowsThePresentUntilTheOperatorLooksBack) {
 
     TrendChartView* view = View(TrendChartKind::Voltage);
     const QPoint middle = ViewportPoint(TrendChartKind::Voltage, now - kMinute / 2);
-    QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view->viewport(), &wheel);
+    const auto wheel = [&] {
+        QWheelEvent event(middle, view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel();
+    EXPECT_TRUE(window->following()) << "zooming while following keeps the present";
+    EXPECT_EQ(window->toMs(), now);
+    const qint64 zoomed = window->toMs() - window->fromMs();
+    EXPECT_LT(zoomed, kMinute);
+
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, middle);
+    QTest::mouseMove(view->viewport(), middle + QPoint(100, 0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, middle + QPoint(100, 0));
     EXPECT_FALSE(window->following());
-    EXPECT_LT(window->toMs() - window->fromMs(), kMinute);
-    EXPECT_LT(window->toMs(), now);
+    EXPECT_LT(window->toMs(), now) << "dragging right shows earlier times";
+    EXPECT_EQ(window->toMs() - window->fromMs(), zoomed);
 
     const qint64 frozenTo = window->toMs();
     now += 5000;
     window->Refresh();
     EXPECT_EQ(window->toMs(), frozenTo) << "a range looked back at stays";
-
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, middle);
-    QTest::mouseMove(view->viewport(), middle + QPoint(100, 0));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, middle + QPoint(100, 0));
-    EXPECT_LT(window->toMs(), frozenTo) << "dragging right shows earlier times";
+    wheel();
+    EXPECT_FALSE(window->following());
+    EXPECT_LT(window->toMs() - window->fromMs(), zoomed);
 
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, middle);
     EXPECT_TRUE(window->following());
-    EXPECT_EQ(window->toMs(), now);
-
-    const QPoint present = ViewportPoint(TrendChartKind::Voltage, now);
-    QWheelEvent atPresent(present, view->viewport()->mapToGlobal(present), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view->viewport(), &atPresent);
-    EXPECT_TRUE(window->following()) << "zooming about the present keeps following it";
     EXPECT_EQ(window->toMs(), now);
 
     window->SetSpan(kTrendHistoryMs);

@@ -67,7 +67,7 @@ TrendPlot::TrendPlot(TrendChartKind kind)
     } else {
         auto* values = new QValueAxis(this);
         values->setTitleText(UnitOf(kind));
-        values->setLabelFormat(kind == TrendChartKind::Temperature ? "%.0f" : "%.1f");
+        values->setLabelFormat("%.1f");
         valueAxis_ = values;
     }
     valueAxis_->setTruncateLabels(false);

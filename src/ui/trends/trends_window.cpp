@@ -129,7 +129,11 @@ void TrendsWindow::Pan(qint64 deltaMs) {
     SetRange(fromMs_ + deltaMs, toMs_ + deltaMs);
 }
 
+// While the range follows the present it zooms about the present and goes on following.
 void TrendsWindow::Zoom(qint64 anchorMs, double factor) {
+    if (following_) {
+        anchorMs = toMs_;
+    }
     SetRange(anchorMs - static_cast<qint64>(static_cast<double>(anchorMs - fromMs_) * factor),
              anchorMs + static_cast<qint64>(static_cast<double>(toMs_ - anchorMs) * factor));
 }
