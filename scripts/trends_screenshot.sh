@@ -43,7 +43,9 @@ xdotool mousemove 500 300 key ctrl+t
 sleep 2
 xdotool mousemove 1500 240        # zooming while the window follows the present
 for _ in $(seq "${M7_SHOT_NOTCHES:-5}"); do xdotool click 4; sleep 0.2; done
-xdotool mousemove 1500 270        # a time after the knob, for the readout
 sleep "$after"
-import -window root "$out"
+xdotool mousemove 1730 383        # the quantities chart, after the knob, for the readout
+sleep 1.5
+# The panel and the trend window beside it.
+import -window root -crop 1700x870+215+95 +repage "$out"
 echo "wrote $out"

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -227,6 +228,7 @@ TEST_F(TrendsWindowTest, TheSpanFollowsThePresentUntilTheOperatorLooksBack) {
     EXPECT_EQ(window->toMs(), now);
     const qint64 zoomed = window->toMs() - window->fromMs();
     EXPECT_LT(zoomed, kMinute);
+    EXPECT_EQ(window->findChild<QComboBox*>()->currentText(), "") << "no span of the list";
 
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, middle);
     QTest::mouseMove(view->viewport(), middle + QPoint(100, 0));
@@ -249,6 +251,7 @@ TEST_F(TrendsWindowTest, TheSpanFollowsThePresentUntilTheOperatorLooksBack) {
 
     window->SetSpan(kTrendHistoryMs);
     EXPECT_EQ(window->fromMs(), now - kTrendHistoryMs);
+    EXPECT_EQ(window->findChild<QComboBox*>()->currentText(), "24 h");
 }
 
 TEST_F(TrendsWindowTest, TheCursorReadsOutValuesWithTheirTime) {

@@ -145,6 +145,7 @@ void TrendsWindow::SetRange(qint64 fromMs, qint64 toMs) {
     const qint64 span = std::clamp(toMs - fromMs, kMinSpanMs, kDayMs);
     toMs_ = std::clamp(toMs, now - kDayMs, now);
     fromMs_ = toMs_ - span;
+    span_->setCurrentIndex(span_->findData(span));
     SetFollowing(toMs_ >= now - span / 100);
 }
 
