@@ -12,6 +12,7 @@ constexpr int kNotch = 120;
 
 } // namespace
 
+// The view takes the chart it is given as its own.
 TrendChartView::TrendChartView(TrendChartKind kind, QWidget* parent)
     : QChartView(parent), plot_(new TrendPlot(kind)) {
     setChart(plot_);
