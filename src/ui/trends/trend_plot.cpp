@@ -52,24 +52,7 @@ TrendPlot::TrendPlot(TrendChartKind kind)
             mine.push_back(&line);
         }
     }
-    if (kind == TrendChartKind::States) {
-        auto* lanes = new QCategoryAxis(this);
-        lanes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        lanes->setGridLineVisible(false);
-        QFont small = lanes->labelsFont();
-        small.setPixelSize(10);
-        lanes->setLabelsFont(small);
-        for (std::size_t lane = 0; lane < mine.size(); ++lane) {
-            lanes->append(mine[mine.size() - 1 - lane]->Label(),
-                          static_cast<double>(lane) + kLaneHeight / 2);
-        }
-        valueAxis_ = lanes;
-    } else {
-        auto* values = new QValueAxis(this);
-        values->setTitleText(UnitOf(kind));
-        values->setLabelFormat("%.1f");
-        valueAxis_ = values;
-    }
+    valueAxis_ = MakeValueAxis(mine);
     valueAxis_->setTruncateLabels(false);
     addAxis(valueAxis_, Qt::AlignLeft);
     for (std::size_t i = 0; i < mine.size(); ++i) {
@@ -78,6 +61,28 @@ TrendPlot::TrendPlot(TrendChartKind kind)
     cursor_->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
     cursor_->setZValue(100);
     cursor_->hide();
+}
+
+// Bits get a lane each, named on the axis, the first line's on top; values a scale
+// with the chart's unit.
+QAbstractAxis* TrendPlot::MakeValueAxis(const std::vector<const TrendLine*>& lines) {
+    if (kind_ != TrendChartKind::States) {
+        auto* values = new QValueAxis(this);
+        values->setTitleText(UnitOf(kind_));
+        values->setLabelFormat("%.1f");
+        return values;
+    }
+    auto* lanes = new QCategoryAxis(this);
+    lanes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    lanes->setGridLineVisible(false);
+    QFont small = lanes->labelsFont();
+    small.setPixelSize(10);
+    lanes->setLabelsFont(small);
+    for (std::size_t lane = 0; lane < lines.size(); ++lane) {
+        lanes->append(lines[lines.size() - 1 - lane]->Label(),
+                      static_cast<double>(lane) + kLaneHeight / 2);
+    }
+    return lanes;
 }
 
 void TrendPlot::AddLine(const TrendLine& line, double lane) {

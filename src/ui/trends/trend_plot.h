@@ -38,6 +38,7 @@ private:
         double lane = 0; // bits: the height of the line's lane
     };
 
+    QAbstractAxis* MakeValueAxis(const std::vector<const TrendLine*>& lines);
     void AddLine(const TrendLine& line, double lane);
     void AddSegment(PlotLine& plot);
     void ApplyShown(PlotLine& plot);
