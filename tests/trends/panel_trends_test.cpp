@@ -24,22 +24,24 @@ protected:
 };
 
 TEST_F(PanelTrendsTest, TrendsOpensFromTheContextMenuOnce) {
+    // The menu's last entry, after the diagnostics where the menu has them.
     const QList<QAction*> actions = form->actions();
-    ASSERT_EQ(actions.size(), 1);
+    ASSERT_FALSE(actions.isEmpty());
+    QAction* trends = actions.back();
     EXPECT_EQ(form->contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Trends…"));
-    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-    EXPECT_TRUE(actions[0]->isShortcutVisibleInContextMenu());
+    EXPECT_EQ(trends->text(), QString::fromUtf8("Trends…"));
+    EXPECT_EQ(trends->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_TRUE(trends->isShortcutVisibleInContextMenu());
     EXPECT_TRUE(form->findChildren<TrendsWindow*>().isEmpty()) << "made when first asked for";
-    actions[0]->trigger();
-    actions[0]->trigger();
+    trends->trigger();
+    trends->trigger();
     const QList<TrendsWindow*> windows = form->findChildren<TrendsWindow*>();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_TRUE(windows[0]->isWindow());
     EXPECT_FALSE(windows[0]->isModal());
     windows[0]->close();
-    actions[0]->trigger();
+    trends->trigger();
     EXPECT_EQ(form->findChildren<TrendsWindow*>(), windows);
     EXPECT_TRUE(windows[0]->isVisible());
 }
