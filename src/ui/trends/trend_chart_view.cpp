@@ -12,10 +12,9 @@ constexpr int kNotch = 120;
 
 } // namespace
 
-// The view takes the chart it is given as its own.
+// The view owns the chart it is made with (and makes no default chart to replace).
 TrendChartView::TrendChartView(TrendChartKind kind, QWidget* parent)
-    : QChartView(parent), plot_(new TrendPlot(kind)) {
-    setChart(plot_);
+    : QChartView(new TrendPlot(kind), parent), plot_(static_cast<TrendPlot*>(chart())) {
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand);
     setMouseTracking(true);
