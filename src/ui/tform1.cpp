@@ -1,5 +1,7 @@
 #include "tform1.h"
 
+#include <QAction>
+#include <QDateTime>
 #include <QThread>
 
 #include "commands.h"
@@ -10,6 +12,7 @@
 #include "open_failure.h"
 #include "poll_tick.h"
 #include "text_conv.h"
+#include "trends_window.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
+    AddContextMenu();
     Timer1.start();
     Timer2.start();
     FormCreate();
@@ -94,6 +98,26 @@ void TForm1::ConnectEvents() {
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseUp, this, &TForm1::iAnalogOutput2MouseUp);
     connect(&reconnect_, &PortReconnect::Waiting, this, &TForm1::ShowPortWait);
     connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
+}
+
+// Windows beside the designed one open from a right click on its panels.
+void TForm1::AddContextMenu() {
+    auto* trends = new QAction(tr("Trends…"), this);
+    trends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    trends->setShortcutVisibleInContextMenu(true);
+    connect(trends, &QAction::triggered, this, &TForm1::ShowTrends);
+    addAction(trends);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::ShowTrends() {
+    if (trendsWindow_ == nullptr) {
+        trendsWindow_ = new TrendsWindow(trendSamples_, this);
+        trendsWindow_->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    trendsWindow_->show();
+    trendsWindow_->raise();
+    trendsWindow_->activateWindow();
 }
 
 void TForm1::FormCreate() {
@@ -165,6 +189,9 @@ void TForm1::Timer1Timer() {
 
 // Enabling the running timer must not restart it: the next tick decides.
 void TForm1::CheckBox2Click() {
+    if (!CheckBox2->isChecked()) {
+        trendSamples_.AddBreak();
+    }
     if (!Timer1.isActive()) {
         Timer1.start();
     }
@@ -173,6 +200,9 @@ void TForm1::CheckBox2Click() {
 void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength) {
     const DeliveryResult result = DecodeDelivery(state_, image_, Buffer, BufferLength);
     SetLinkLamp(result.lamp);
+    if (result.storedBlock) {
+        trendSamples_.AddAnswer(*result.storedBlock, image_, QDateTime::currentMSecsSinceEpoch());
+    }
     if (result.storedBlock == 2) {
         Memo12->setText(QString::fromStdString(CycleCountText(++completedCycles_)));
     }
@@ -181,6 +211,7 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
 // The device went away: no line, no link. The button keeps "关闭串口", so a click
 // ends the waiting for the device to come back.
 void TForm1::Comm1RequestHangup(TComm*) {
+    trendSamples_.AddBreak();
     SetLinkLamp(LampChange::Darken);
     SetPortLamp(false);
     reconnect_.Start();
@@ -209,6 +240,7 @@ void TForm1::ComboBox6Change(const QString& text) {
 void TForm1::BitBtn7Click() {
     if (BitBtn7->text() != kOpenCaption) {
         reconnect_.Stop();
+        trendSamples_.AddBreak();
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);

@@ -9,7 +9,10 @@
 #include "protocol_state.h"
 #include "register_image.h"
 #include "tcomm.h"
+#include "trend_samples.h"
 #include "ui_form1.h"
+
+class TrendsWindow;
 
 // The operator panel. Its members are the design's components (from form1.ui, plus
 // Comm1 and the two timers); its handlers are thin: read the controls, call the
@@ -41,6 +44,8 @@ public:
     void iAnalogOutput2MouseDown();
     void iAnalogOutput2MouseUp();
 
+    const TrendSamples& trendSamples() const { return trendSamples_; }
+
 private:
     void ApplyDesignSettings();
     void ConnectEvents();
@@ -51,9 +56,13 @@ private:
     void EndPortWait(bool reopened);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
+    void AddContextMenu();
+    void ShowTrends();
 
     ProtocolState& state_;
     RegisterImage& image_;
     std::int32_t completedCycles_ = 0; // good block-2 answers since start, shown on Memo12
     PortReconnect reconnect_;          // waits for a device that went away while open
+    TrendSamples trendSamples_;
+    TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
 };
