@@ -31,3 +31,4 @@ run e2e/bench_startup
 run e2e/bench_cpu_vs_mbpoll --seconds "${BENCH_SECONDS:-60}"
 run e2e/bench_diagnostics --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_reconnect_wait --seconds "${BENCH_SECONDS:-30}"
+run trends/bench_trends

@@ -6,9 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${M7_BUILD_DIR:-$root/build}
 
+# Qt Charts' CMake files need the OpenGL module's, which Debian ships apart from them.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
+    qt6-charts-dev libqt6opengl6-dev
     libgtest-dev
     libmodbus-dev mbpoll
     fonts-wqy-zenhei fonts-dejavu-core

@@ -15,3 +15,11 @@ bool SetCustomSpeed(int fd, std::uint32_t baud) {
     line.c_ospeed = baud;
     return ::ioctl(fd, TCSETS2, &line) == 0;
 }
+
+std::optional<LineSpeeds> ReadLineSpeeds(int fd) {
+    termios2 line{};
+    if (::ioctl(fd, TCGETS2, &line) != 0) {
+        return std::nullopt;
+    }
+    return LineSpeeds{line.c_ispeed, line.c_ospeed};
+}

@@ -1,6 +1,11 @@
 #include "io_thread.h"
 
+#include "handoff_sync.h"
 #include "serial_io.h"
+
+#include <QScopeGuard>
+#include <exception>
+#include <utility>
 
 IoThread::IoThread(QString path, const TComm::LineSettings& line, quint32 readIntervalMs)
     : path_(std::move(path)), line_(line), readIntervalMs_(readIntervalMs) {}
@@ -18,31 +23,56 @@ std::optional<ECommsError> IoThread::openDevice() {
     return opened.get();
 }
 
-bool IoThread::post(std::function<void(SerialIo&)> fn) {
-    return QMetaObject::invokeMethod(
-        io_, [io = io_, fn = std::move(fn)] { fn(*io); }, Qt::QueuedConnection);
+bool IoThread::post(Job fn) {
+    if (io_ == nullptr) {
+        return false;
+    }
+    bool wake = false;
+    {
+        const std::lock_guard lock(jobsLock_);
+        wake = jobs_.empty();
+        jobs_.push_back(std::move(fn));
+    }
+    if (wake) {
+        emit jobsWaiting();
+    }
+    return true;
 }
 
-void IoThread::call(const std::function<void(SerialIo&)>& fn) {
-    QMetaObject::invokeMethod(
-        io_, [io = io_, &fn] { fn(*io); }, Qt::BlockingQueuedConnection);
+void IoThread::call(const Job& fn) {
+    std::promise<void> ran;
+    std::future<void> done = ran.get_future();
+    const bool posted = post([&fn, &ran](SerialIo& io) {
+        const auto finished = qScopeGuard([&ran] { ran.set_value(); });
+        fn(io);
+    });
+    if (posted) {
+        done.wait();
+    }
 }
 
 void IoThread::stop() {
     quit();
     wait();
+    // Qt's wait is invisible to the thread checker: order the thread's last steps before
+    // whatever the caller does next, destroying this object included.
+    HandOffAcquire(this);
 }
 
 void IoThread::run() {
-    SerialIo io(line_, readIntervalMs_);
-    forward(io);
-    const std::optional<ECommsError> error = io.open(path_);
-    io_ = error ? nullptr : &io;
-    opened_.set_value(error);
-    if (!error) {
-        exec();
-        io.shutDown();
+    {
+        SerialIo io(line_, readIntervalMs_);
+        forward(io);
+        const std::optional<ECommsError> error = io.open(path_);
+        io_ = error ? nullptr : &io;
+        opened_.set_value(error);
+        if (!error) {
+            exec();
+            io.shutDown();
+        }
     }
+    // Everything of the opening is gone by now, the port's own objects included.
+    HandOffRelease(this);
 }
 
 void IoThread::forward(SerialIo& io) {
@@ -50,4 +80,34 @@ void IoThread::forward(SerialIo& io) {
     connect(&io, &SerialIo::lineErrors, this, &IoThread::lineErrors, Qt::DirectConnection);
     connect(&io, &SerialIo::sendEmpty, this, &IoThread::sendEmpty, Qt::DirectConnection);
     connect(&io, &SerialIo::lost, this, &IoThread::lost, Qt::DirectConnection);
+    connect(this, &IoThread::jobsWaiting, &io, [this, &io] { runJobs(io); });
+}
+
+// Takes every job waiting and runs them in order; jobs handed over meanwhile wake the
+// thread again.
+void IoThread::runJobs(SerialIo& io) {
+    std::deque<Job> batch;
+    {
+        const std::lock_guard lock(jobsLock_);
+        batch.swap(jobs_);
+    }
+    for (const Job& job : batch) {
+        runJob(job, io);
+    }
+}
+
+// An exception must not reach the application's handler from this thread: that one shows
+// a message box, and widgets belong to the GUI thread. It ends the opening instead, as a
+// lost device does; the jobs after it still run (on a released port they do nothing), so
+// that a caller waiting in call() is let go.
+void IoThread::runJob(const Job& job, SerialIo& io) {
+    try {
+        job(io);
+    } catch (const std::exception& error) {
+        qWarning("serial I/O stopped: %s", error.what());
+        io.abandon();
+    } catch (...) {
+        qWarning("serial I/O stopped: unknown error");
+        io.abandon();
+    }
 }

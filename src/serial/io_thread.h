@@ -8,8 +8,10 @@
 
 #include <QByteArray>
 #include <QThread>
+#include <deque>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 
 class SerialIo;
@@ -17,16 +19,20 @@ class SerialIo;
 class IoThread : public QThread {
     Q_OBJECT
 public:
+    using Job = std::function<void(SerialIo&)>;
+
     IoThread(QString path, const TComm::LineSettings& line, quint32 readIntervalMs);
     ~IoThread() override;
 
     // Starts the thread and waits for the opening: the error, or nothing when open.
     std::optional<ECommsError> openDevice();
-    // Hands fn to the I/O thread and returns; false when the hand-off fails.
-    bool post(std::function<void(SerialIo&)> fn);
+    // Hands fn to the I/O thread and returns; false when the port never opened. Jobs run
+    // in the order they were handed over.
+    bool post(Job fn);
     // Runs fn on the I/O thread and waits for it.
-    void call(const std::function<void(SerialIo&)>& fn);
+    void call(const Job& fn);
     // Ends the event loop; the device is released and the thread gone when this returns.
+    // Jobs not yet run are dropped.
     void stop();
 
 signals:
@@ -35,16 +41,24 @@ signals:
     void lineErrors(int errors);
     void sendEmpty();
     void lost();
+    // Emitted by post() when the queue was empty: wakes the I/O thread.
+    void jobsWaiting();
 
 protected:
     void run() override;
 
 private:
     void forward(SerialIo& io);
+    void runJobs(SerialIo& io);
+    static void runJob(const Job& job, SerialIo& io);
 
     const QString path_;
     const TComm::LineSettings line_;
     const quint32 readIntervalMs_;
     std::promise<std::optional<ECommsError>> opened_;
     SerialIo* io_ = nullptr; // set before opened_ is fulfilled, valid until stop()
+    // The jobs handed over and not yet taken by the I/O thread. A standard mutex, so that
+    // the thread checker sees each job pass from one thread to the other.
+    std::mutex jobsLock_;
+    std::deque<Job> jobs_;
 };

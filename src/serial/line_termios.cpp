@@ -125,6 +125,10 @@ termios LineTermios(const Line& line, termios current) {
     if (const auto speed = StandardSpeed(line.baudRate)) {
         cfsetispeed(&current, *speed);
         cfsetospeed(&current, *speed);
+        // The kernel keeps a separate input rate in CIBAUD, which the C library leaves
+        // alone: cleared, the input runs at the output rate; kept, a custom input rate
+        // set before would stay.
+        current.c_cflag &= ~CIBAUD;
     }
     return current;
 }

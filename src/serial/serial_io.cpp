@@ -1,6 +1,8 @@
 #include "serial_io.h"
 
+#include "custom_speed.h"
 #include "device_access.h"
+#include "handoff_sync.h"
 #include "line_termios.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ SerialIo::SerialIo(const TComm::LineSettings& line, quint32 readIntervalMs) : li
     connect(&silence_, &QTimer::timeout, this, &SerialIo::completeRead);
     connect(&watch_, &QTimer::timeout, this, &SerialIo::checkLine);
     connect(&port_, &QSerialPort::readyRead, this, &SerialIo::readAvailable);
-    connect(&port_, &QSerialPort::bytesWritten, this, &SerialIo::bytesWritten);
+    connect(&writer_, &LineWriter::sendEmpty, this, &SerialIo::sendEmpty);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialIo::portError);
 }
 
@@ -51,6 +53,7 @@ std::optional<ECommsError> SerialIo::setUp(const QString& path) {
             QStringLiteral("cannot discard the queues of %1").arg(path).toStdString());
     }
     ApplyLineSettings(static_cast<int>(port_.handle()), line_);
+    takeRate();
     counters_ = ReadLineCounters(static_cast<int>(port_.handle()));
     watch_.start();
     return std::nullopt;
@@ -58,7 +61,7 @@ std::optional<ECommsError> SerialIo::setUp(const QString& path) {
 
 void SerialIo::write(const QByteArray& bytes) {
     if (port_.isOpen()) {
-        port_.write(bytes);
+        writer_.queue(bytes);
     }
 }
 
@@ -66,7 +69,15 @@ void SerialIo::applyLineSettings(const TComm::LineSettings& line) {
     line_ = line;
     if (port_.isOpen()) {
         ApplyLineSettings(static_cast<int>(port_.handle()), line_);
+        takeRate();
     }
+}
+
+// The writer times the line by the rate the device runs at: a rate the driver refused
+// leaves the one before.
+void SerialIo::takeRate() {
+    const auto speeds = ReadLineSpeeds(static_cast<int>(port_.handle()));
+    writer_.setRate(speeds ? speeds->output : line_.baudRate);
 }
 
 void SerialIo::setReadInterval(quint32 ms) {
@@ -79,6 +90,13 @@ void SerialIo::shutDown() {
     }
     pending_.clear();
     release();
+}
+
+void SerialIo::abandon() {
+    if (port_.isOpen()) {
+        release();
+        emit lost();
+    }
 }
 
 void SerialIo::readAvailable() {
@@ -104,14 +122,9 @@ void SerialIo::takeBytes(QByteArray chunk) {
 void SerialIo::completeRead() {
     silence_.stop();
     if (!pending_.isEmpty()) {
+        HandOffRelease(pending_.constData());
         emit received(pending_);
         pending_.clear();
-    }
-}
-
-void SerialIo::bytesWritten() {
-    if (port_.bytesToWrite() == 0) {
-        emit sendEmpty();
     }
 }
 
@@ -167,6 +180,7 @@ void SerialIo::reportLineErrors() {
 }
 
 void SerialIo::release() {
+    writer_.clear();
     silence_.stop();
     watch_.stop();
     if (port_.isOpen()) {

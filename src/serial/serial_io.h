@@ -3,6 +3,7 @@
 
 #include "comms_error.h"
 #include "line_health.h"
+#include "line_writer.h"
 #include "tcomm.h"
 
 #include <QByteArray>
@@ -25,6 +26,9 @@ public:
     void setReadInterval(quint32 ms);
     // Drops unread input and unsent output and releases the device.
     void shutDown();
+    // Ends the opening after a fault of its own: the device is released and, if it was
+    // still open, reported lost.
+    void abandon();
 
 signals:
     void received(const QByteArray& bytes);
@@ -37,7 +41,7 @@ private:
     void readAvailable();
     void takeBytes(QByteArray chunk);
     void completeRead();
-    void bytesWritten();
+    void takeRate();
     void portError(QSerialPort::SerialPortError error);
     void queueCheck();
     void checkLine();
@@ -45,6 +49,7 @@ private:
     void release();
 
     QSerialPort port_;
+    LineWriter writer_{port_};
     QTimer silence_;
     QTimer watch_;
     QByteArray pending_;

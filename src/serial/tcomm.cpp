@@ -2,6 +2,7 @@
 
 #include "device_access.h"
 #include "exit_release.h"
+#include "handoff_sync.h"
 #include "io_thread.h"
 #include "lock_file.h"
 #include "serial_io.h"
@@ -66,6 +67,7 @@ void TComm::connectIo(IoThread* io) {
     const quint64 session = session_;
     connect(io, &IoThread::received, this, [this, session](const QByteArray& bytes) {
         if (session == session_) {
+            HandOffAcquire(bytes.constData());
             emit OnReceiveData(this, reinterpret_cast<const quint8*>(bytes.constData()),
                                static_cast<quint16>(bytes.size()));
         }

@@ -173,6 +173,9 @@ signals:
     void OnSendDataEmpty(TComm* Sender);
 
 private:
+    // Tests hand the I/O thread jobs of their own through it.
+    friend struct TCommTestSeam;
+
     void connectIo(IoThread* io);
     void stopIo();
     void handleLoss(quint64 session);

@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include <QDateTime>
 #include <QThread>
 
 #include "commands.h"
@@ -10,6 +11,7 @@
 #include "open_failure.h"
 #include "poll_tick.h"
 #include "text_conv.h"
+#include "trends_window.h"
 
 namespace {
 
@@ -97,6 +99,17 @@ void TForm1::ConnectEvents() {
     connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
 }
 
+// Windows beside the designed one open from a right click on its panels.
+void TForm1::ShowTrends() {
+    if (trendsWindow_ == nullptr) {
+        trendsWindow_ = new TrendsWindow(trendSamples_, this);
+        trendsWindow_->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    trendsWindow_->show();
+    trendsWindow_->raise();
+    trendsWindow_->activateWindow();
+}
+
 void TForm1::FormCreate() {
     Image14->hide();
     Image7->show();
@@ -169,6 +182,9 @@ void TForm1::Timer1Timer() {
 
 // Enabling the running timer must not restart it: the next tick decides.
 void TForm1::CheckBox2Click() {
+    if (!CheckBox2->isChecked()) {
+        trendSamples_.AddBreak();
+    }
     if (!Timer1.isActive()) {
         Timer1.start();
     }
@@ -178,6 +194,9 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
     lineRecord_.Delivery(LineClock::now(), {Buffer, BufferLength}, state_);
     const DeliveryResult result = DecodeDelivery(state_, image_, Buffer, BufferLength);
     SetLinkLamp(result.lamp);
+    if (result.storedBlock) {
+        trendSamples_.AddAnswer(*result.storedBlock, image_, QDateTime::currentMSecsSinceEpoch());
+    }
     if (result.storedBlock == 2) {
         Memo12->setText(QString::fromStdString(CycleCountText(++completedCycles_)));
     }
@@ -186,6 +205,7 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
 // The device went away: no line, no link. The button keeps "关闭串口", so a click
 // ends the waiting for the device to come back.
 void TForm1::Comm1RequestHangup(TComm*) {
+    trendSamples_.AddBreak();
     SetLinkLamp(LampChange::Darken);
     SetPortLamp(false);
     lineRecord_.DeviceLost(LineClock::now());
@@ -215,6 +235,7 @@ void TForm1::ComboBox6Change(const QString& text) {
 void TForm1::BitBtn7Click() {
     if (BitBtn7->text() != kOpenCaption) {
         reconnect_.Stop();
+        trendSamples_.AddBreak();
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);

@@ -12,11 +12,13 @@
 #include "protocol_state.h"
 #include "register_image.h"
 #include "tcomm.h"
+#include "trend_samples.h"
 #include "ui_form1.h"
 
 class DiagnosticsWindow;
 class PanelMenu;
 struct LineSettingsView;
+class TrendsWindow;
 
 // The operator panel. Its members are the design's components (from form1.ui, plus
 // Comm1 and the two timers); its handlers are thin: read the controls, call the
@@ -51,6 +53,7 @@ public:
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
     const LineRecord& lineRecord() const { return lineRecord_; }
+    const TrendSamples& trendSamples() const { return trendSamples_; }
 
 private:
     void ApplyDesignSettings();
@@ -65,6 +68,7 @@ private:
     void AddWindowsOnDemand();
     LineSettingsView LineSettingsNow() const;
     std::string PortSettingsText() const;
+    void ShowTrends();
 
     ProtocolState& state_;
     RegisterImage& image_;
@@ -73,4 +77,6 @@ private:
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;
     PortReconnect reconnect_; // waits for a device that went away while open
+    TrendSamples trendSamples_;
+    TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
 };

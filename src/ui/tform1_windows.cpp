@@ -43,6 +43,8 @@ void TForm1::AddWindowsOnDemand() {
     panelMenu_ = new PanelMenu(this);
     panelMenu_->AddEntry(tr("Diagnostics…"), QKeySequence(Qt::CTRL | Qt::Key_D),
                          [this] { ShowDiagnostics(); });
+    panelMenu_->AddEntry(tr("Trends…"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                         [this] { ShowTrends(); });
     new LinkLampTip(lineRecord_, {Image14, Image7}, this);
 }
 

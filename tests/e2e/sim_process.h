@@ -1,40 +1,112 @@
 #pragma once
 
 // The simulated controller as a child process: its device path is the first line it
-// prints; commands go to its standard input.
-#include <QProcess>
+// prints; commands go to its standard input; its standard error is the test's.
+//
+// Started with posix_spawn rather than QProcess: QProcess starts a child with vfork
+// semantics and runs Qt's own code in it before exec, on the parent's memory, which
+// leaves ThreadSanitizer's state of the parent's main thread corrupt (its locks are no
+// longer seen, and every later hand-off looks like a race). posix_spawn runs only the C
+// library's code in the child.
 #include <QString>
+#include <QStringList>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 class SimProcess {
 public:
     explicit SimProcess(const QStringList& arguments = {}) {
-        process_.setProgram(M7_SIM_PATH);
-        process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000)) {
-            path_ = QString::fromUtf8(process_.readLine()).trimmed();
+        int in[2] = {-1, -1};
+        int out[2] = {-1, -1};
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::vector<std::string> words{M7_SIM_PATH};
+        for (const QString& argument : arguments) {
+            words.push_back(argument.toStdString());
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        const bool started =
+            posix_spawn(&pid_, M7_SIM_PATH, &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        stdin_ = in[1];
+        stdout_ = out[0];
+        if (started) {
+            path_ = readLine(std::chrono::seconds(5));
+        } else {
+            pid_ = -1;
         }
     }
     ~SimProcess() {
-        process_.closeWriteChannel();
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
+        ::close(stdin_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            if (!exited(std::chrono::seconds(3))) {
+                ::kill(pid_, SIGKILL);
+                exited(std::chrono::seconds(3));
+            }
         }
+        ::close(stdout_);
     }
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
     const QString& devicePath() const { return path_; }
     void command(const QString& line) {
-        process_.write((line + '\n').toUtf8());
-        process_.waitForBytesWritten(1000);
+        const std::string text = (line + '\n').toStdString();
+        (void)!::write(stdin_, text.data(), text.size());
     }
-    bool finished(int waitMs) { return process_.waitForFinished(waitMs); }
 
 private:
-    QProcess process_;
+    QString readLine(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string line;
+        char c = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{stdout_, POLLIN, 0};
+            if (::poll(&ready, 1, 50) == 1) {
+                if (::read(stdout_, &c, 1) != 1 || c == '\n') {
+                    break;
+                }
+                line += c;
+            }
+        }
+        return QString::fromStdString(line).trimmed();
+    }
+
+    bool exited(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (::waitpid(pid_, nullptr, WNOHANG) != pid_) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int stdout_ = -1;
     QString path_;
 };

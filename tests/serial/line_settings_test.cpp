@@ -1,6 +1,7 @@
 // What the far end of a pty sees of the line settings. A pty forces 8 data bits and drops
 // PARENB, but keeps the speed, PARODD, CSTOPB, CRTSCTS, IXOFF, INPCK and the flow characters.
 #include "comm_harness.h"
+#include "custom_speed.h"
 
 namespace {
 
@@ -111,5 +112,26 @@ TEST_F(CommOnPty, OtherSettingsWaitForTheNextOpening) {
         fresh.ClosePort();
         fresh.OpenPort();
         EXPECT_TRUE(s.shows(pty.lineSettings())) << "not applied at the opening";
+    }
+}
+
+// Typing 38400 over the baud box passes through 0, 3, 38, 384 and 3840: a named rate after
+// a custom one must take the input rate along with the output rate.
+TEST_F(CommOnPty, InputAndOutputRatesAgreeAfterEveryChangeOfRate) {
+    comm.OpenPort();
+    const struct {
+        quint32 set;
+        std::uint32_t runs; // 0 is not applied: the line keeps its rate
+    } steps[] = {
+        {0, 19200},       {3, 3},           {38, 38},       {384, 384},
+        {3840, 3840},     {38400, 38400},   {14400, 14400}, {9600, 9600},
+        {250000, 250000}, {115200, 115200}, {3840, 3840},   {1200, 1200},
+    };
+    for (const auto& s : steps) {
+        comm.setBaudRate(s.set);
+        const auto speeds = ReadLineSpeeds(pty.masterFd());
+        ASSERT_TRUE(speeds);
+        EXPECT_EQ(speeds->output, s.runs) << "after " << s.set;
+        EXPECT_EQ(speeds->input, s.runs) << "after " << s.set;
     }
 }

@@ -4,6 +4,9 @@
 #include <array>
 
 TEST_F(CommOnPty, WritesReachTheLineWholeAndInCallOrder) {
+    // Fast enough for the 10000-byte hand-off to leave the line in a tenth of a second:
+    // the writer gives each hand-off its time on the line before the next.
+    comm.setBaudRate(921600);
     comm.OpenPort();
     // One buffer for every call, overwritten as soon as each call returns: the component
     // must have taken its own copy. The 10000-byte one overflows the pty and goes out in parts.

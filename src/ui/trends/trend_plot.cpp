@@ -1,0 +1,264 @@
+#include "trend_plot.h"
+
+#include <QCategoryAxis>
+#include <QDateTime>
+#include <QGraphicsLayout>
+#include <QLegendMarker>
+#include <QPen>
+#include <QValueAxis>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr int kPixelsPerColumn = 2;
+// A bit's lane: 0 at the lane's foot, 1 this high above it.
+constexpr double kLaneHeight = 0.6;
+constexpr qint64 kSecondsFormatUpToMs = 30 * 60 * 1000;
+
+QList<QPointF> Points(const TrendSegment& segment, bool lanes, double lane) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(segment.size()));
+    for (const TrendPoint& p : segment) {
+        const double y = lanes ? lane + kLaneHeight * p.value : p.value;
+        points.append(QPointF(static_cast<qreal>(p.timeMs), y));
+    }
+    return points;
+}
+
+QString UnitOf(TrendChartKind kind) {
+    for (const TrendLine& line : TrendLines()) {
+        if (line.chart == kind) {
+            return QString::fromUtf8(line.unit);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TrendPlot::TrendPlot(TrendChartKind kind)
+    : kind_(kind), timeAxis_(new QDateTimeAxis(this)), cursor_(new QGraphicsLineItem(this)) {
+    setMargins(QMargins(kMargin, 0, kMargin, 0));
+    setBackgroundRoundness(0);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    legend()->setAlignment(Qt::AlignTop);
+    timeAxis_->setTickCount(7);
+    addAxis(timeAxis_, Qt::AlignBottom);
+    std::vector<const TrendLine*> mine;
+    for (const TrendLine& line : TrendLines()) {
+        if (line.chart == kind) {
+            mine.push_back(&line);
+        }
+    }
+    valueAxis_ = MakeValueAxis(mine);
+    valueAxis_->setTruncateLabels(false);
+    addAxis(valueAxis_, Qt::AlignLeft);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        AddLine(*mine[i], static_cast<double>(mine.size() - 1 - i));
+    }
+    cursor_->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+    cursor_->setZValue(100);
+    cursor_->hide();
+}
+
+// Bits get a lane each, named on the axis, the first line's on top; values a scale
+// with the chart's unit.
+QAbstractAxis* TrendPlot::MakeValueAxis(const std::vector<const TrendLine*>& lines) {
+    if (kind_ != TrendChartKind::States) {
+        auto* values = new QValueAxis(this);
+        values->setTitleText(UnitOf(kind_));
+        values->setLabelFormat("%.1f");
+        return values;
+    }
+    auto* lanes = new QCategoryAxis(this);
+    lanes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    lanes->setGridLineVisible(false);
+    QFont small = lanes->labelsFont();
+    small.setPixelSize(10);
+    lanes->setLabelsFont(small);
+    for (std::size_t lane = 0; lane < lines.size(); ++lane) {
+        lanes->append(lines[lines.size() - 1 - lane]->Label(),
+                      static_cast<double>(lane) + kLaneHeight / 2);
+    }
+    return lanes;
+}
+
+void TrendPlot::AddLine(const TrendLine& line, double lane) {
+    lines_.push_back({&line, {}, true, lane});
+    AddSegment(lines_.back());
+    const std::size_t index = lines_.size() - 1;
+    for (QLegendMarker* marker : legend()->markers(lines_.back().segments.front())) {
+        connect(marker, &QLegendMarker::clicked, this, [this, index] {
+            lines_[index].shown = !lines_[index].shown;
+            ApplyShown(lines_[index]);
+        });
+    }
+}
+
+void TrendPlot::AddSegment(PlotLine& plot) {
+    auto* series = new QLineSeries(this);
+    series->setName(plot.line->Label());
+    series->setPen(QPen(plot.line->colour, 1.6));
+    addSeries(series);
+    series->attachAxis(timeAxis_);
+    series->attachAxis(valueAxis_);
+    plot.segments.push_back(series);
+    ApplyShown(plot);
+}
+
+// A hidden line keeps its legend marker, dimmed, so it can be shown again; only the
+// first segment of a line has a marker at all.
+void TrendPlot::ApplyShown(PlotLine& plot) {
+    for (QLineSeries* series : plot.segments) {
+        series->setVisible(plot.shown);
+        for (QLegendMarker* marker : legend()->markers(series)) {
+            marker->setVisible(series == plot.segments.front());
+        }
+    }
+    const int alpha = plot.shown ? 255 : 70;
+    for (QLegendMarker* marker : legend()->markers(plot.segments.front())) {
+        QColor colour = plot.line->colour;
+        colour.setAlpha(alpha);
+        marker->setBrush(colour);
+        marker->setPen(QPen(colour));
+        QColor text = legend()->labelColor();
+        text.setAlpha(alpha);
+        marker->setLabelBrush(text);
+    }
+}
+
+void TrendPlot::Show(const TrendSamples& samples, qint64 fromMs, qint64 toMs) {
+    fromMs_ = fromMs;
+    toMs_ = std::max(toMs, fromMs + 1);
+    timeAxis_->setFormat(toMs_ - fromMs_ > kSecondsFormatUpToMs ? "HH:mm" : "HH:mm:ss");
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(fromMs_),
+                        QDateTime::fromMSecsSinceEpoch(toMs_));
+    // A low and a high every two pixels draws as much as a lined-up pair every pixel, and
+    // Qt Charts' cost grows with every point of a line.
+    const int columns = std::max(1, static_cast<int>(plotArea().width()) / kPixelsPerColumn);
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (PlotLine& plot : lines_) {
+        const std::vector<TrendSegment> segments =
+            TrendSegments(samples, plot.line->series, fromMs_, toMs_, columns);
+        ShowLine(plot, segments);
+        if (!plot.shown) {
+            continue;
+        }
+        for (const TrendSegment& segment : segments) {
+            for (const TrendPoint& p : segment) {
+                low = std::min(low, p.value);
+                high = std::max(high, p.value);
+            }
+        }
+    }
+    FitValues(low, high);
+    PlaceCursor();
+}
+
+void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments) {
+    while (plot.segments.size() < segments.size()) {
+        AddSegment(plot);
+    }
+    const bool lanes = kind_ == TrendChartKind::States;
+    for (std::size_t i = 0; i < plot.segments.size(); ++i) {
+        if (i < segments.size()) {
+            plot.segments[i]->replace(Points(segments[i], lanes, plot.lane));
+        } else if (plot.segments[i]->count() > 0) {
+            plot.segments[i]->clear();
+        }
+    }
+}
+
+// The value axis follows what is shown; a flat line gets a range of one unit. Lanes
+// stay where they are, whatever the series attached to them hold.
+void TrendPlot::FitValues(double low, double high) {
+    if (kind_ == TrendChartKind::States) {
+        valueAxis_->setRange(-0.3, static_cast<double>(lines_.size()) - 0.2);
+        return;
+    }
+    if (low > high) {
+        return;
+    }
+    if (high - low < 1) {
+        const double middle = (low + high) / 2;
+        low = middle - 0.5;
+        high = middle + 0.5;
+    }
+    auto* values = static_cast<QValueAxis*>(valueAxis_);
+    values->setRange(low, high);
+    values->applyNiceNumbers();
+}
+
+void TrendPlot::SetTimeLabelsVisible(bool visible) {
+    timeAxis_->setLabelsVisible(visible);
+}
+
+QMarginsF TrendPlot::AxisRoom() {
+    if (QGraphicsLayout* chartLayout = layout()) {
+        chartLayout->activate();
+    }
+    const QRectF area = plotArea();
+    const QMargins set = margins();
+    return {area.left() - set.left(), 0, size().width() - set.right() - area.right(), 0};
+}
+
+void TrendPlot::SetAxisRoom(const QMarginsF& widest) {
+    const QMarginsF room = AxisRoom();
+    setMargins(QMargins(kMargin + static_cast<int>(widest.left() - room.left()), 0,
+                        kMargin + static_cast<int>(widest.right() - room.right()), 0));
+}
+
+void AlignPlotAreas(const std::vector<TrendPlot*>& plots) {
+    QMarginsF widest;
+    for (TrendPlot* plot : plots) {
+        const QMarginsF room = plot->AxisRoom();
+        widest.setLeft(std::max(widest.left(), room.left()));
+        widest.setRight(std::max(widest.right(), room.right()));
+    }
+    for (TrendPlot* plot : plots) {
+        plot->SetAxisRoom(widest);
+    }
+}
+
+void TrendPlot::SetCursorTime(std::optional<qint64> timeMs) {
+    cursorMs_ = timeMs;
+    PlaceCursor();
+}
+
+void TrendPlot::PlaceCursor() {
+    const QRectF area = plotArea();
+    if (!cursorMs_ || *cursorMs_ < fromMs_ || *cursorMs_ > toMs_) {
+        cursor_->hide();
+        return;
+    }
+    const qreal x = area.left() + area.width() * static_cast<qreal>(*cursorMs_ - fromMs_) /
+                                      static_cast<qreal>(toMs_ - fromMs_);
+    cursor_->setLine(x, area.top(), x, area.bottom());
+    cursor_->show();
+}
+
+std::optional<qint64> TrendPlot::TimeAt(const QPointF& chartPoint) const {
+    const QRectF area = plotArea();
+    if (!area.contains(chartPoint)) {
+        return std::nullopt;
+    }
+    return fromMs_ + static_cast<qint64>((chartPoint.x() - area.left()) / area.width() *
+                                         static_cast<qreal>(toMs_ - fromMs_));
+}
+
+qreal TrendPlot::MsPerPixel() const {
+    return static_cast<qreal>(toMs_ - fromMs_) / plotArea().width();
+}
+
+std::vector<const TrendLine*> TrendPlot::ShownLines() const {
+    std::vector<const TrendLine*> shown;
+    for (const PlotLine& plot : lines_) {
+        if (plot.shown) {
+            shown.push_back(plot.line);
+        }
+    }
+    return shown;
+}

@@ -1,0 +1,288 @@
+#include <QComboBox>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "trend_csv.h"
+#include "trend_script.h"
+#include "trends_window.h"
+
+namespace {
+
+constexpr qint64 kMinute = 60'000;
+
+using Segments = std::vector<QList<QPointF>>;
+
+class TrendsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseTimeZone("UTC"); }
+
+    // Opens the window on the samples with the clock at nowMs, showing the last minute.
+    void Open(qint64 nowMs) {
+        now = nowMs;
+        window = std::make_unique<TrendsWindow>(samples);
+        window->SetClock([this] { return now; });
+        window->show();
+        window->SetSpan(kMinute);
+        QCoreApplication::processEvents();
+    }
+
+    TrendChartView* View(TrendChartKind kind) const {
+        for (TrendChartView* view : window->views()) {
+            if (view->plot()->kind() == kind) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+
+    // The segments drawn for a line: its series that hold points.
+    Segments Drawn(TrendChartKind kind, const QString& name) const {
+        Segments segments;
+        for (QAbstractSeries* series : View(kind)->plot()->series()) {
+            auto* line = static_cast<QLineSeries*>(series);
+            if (line->name() == name && line->count() > 0) {
+                segments.push_back(line->points());
+            }
+        }
+        return segments;
+    }
+
+    QPoint ViewportPoint(TrendChartKind kind, qint64 timeMs) const {
+        TrendChartView* view = View(kind);
+        const QPointF inChart = view->plot()->mapToPosition(
+            QPointF(static_cast<qreal>(timeMs), view->plot()->plotArea().center().y()));
+        QPointF point = view->plot()->mapToScene(inChart);
+        point.setY(view->plot()->mapToScene(view->plot()->plotArea().center()).y());
+        return view->mapFromScene(point);
+    }
+
+    TrendSamples samples;
+    qint64 now = 0;
+    std::unique_ptr<TrendsWindow> window;
+};
+
+QList<QPointF> Points(std::initializer_list<std::pair<qint64, double>> points) {
+    QList<QPointF> list;
+    for (const auto& [t, v] : points) {
+        list.append(QPointF(static_cast<qreal>(t), v));
+    }
+    return list;
+}
+
+} // namespace
+
+TEST_F(TrendsWindowTest, EachLineShowsItsBlocksAnswers) {
+    AnswerCycles(samples, 0, 3);
+    Open(ScriptTime(3, 0));
+    const struct {
+        TrendChartKind chart;
+        const char* name;
+        Segments segments;
+    } cases[] = {
+        {TrendChartKind::Temperature,
+         "Temperature",
+         {Points({{ScriptTime(0, 1), 25}, {ScriptTime(1, 1), 26}, {ScriptTime(2, 1), 27}})}},
+        {TrendChartKind::Quantities,
+         "Output quantity",
+         {Points({{ScriptTime(0, 1), 50}, {ScriptTime(1, 1), 51}, {ScriptTime(2, 1), 52}})}},
+        {TrendChartKind::Quantities,
+         "Setpoint",
+         {Points({{ScriptTime(0, 0), 50}, {ScriptTime(1, 0), 50}, {ScriptTime(2, 0), 50}})}},
+        {TrendChartKind::Currents,
+         "Current T",
+         {Points({{ScriptTime(0, 2), 12.7}, {ScriptTime(1, 2), 13.7}, {ScriptTime(2, 2), 14.7}})}},
+        {TrendChartKind::Voltage,
+         "Voltage",
+         {Points(
+             {{ScriptTime(0, 2), 230.1}, {ScriptTime(1, 2), 230.1}, {ScriptTime(2, 2), 230.1}})}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Drawn(c.chart, c.name), c.segments) << c.name;
+    }
+}
+
+// Bits sit in lanes: Running is the top one of ten, CUUR SHO the bottom one.
+TEST_F(TrendsWindowTest, RunStateAndAlarmsAreStepsInTheirLanes) {
+    AnswerCycles(samples, 0, 2);
+    RegisterImage stopped = ScriptImage(2);
+    stopped.Registers[3] = 0;
+    samples.AddAnswer(0, stopped, ScriptTime(2, 0));
+    Open(ScriptTime(3, 0));
+    const Segments running = Drawn(TrendChartKind::States, "Running");
+    ASSERT_EQ(running.size(), 1U);
+    const double on = 9 + 0.6;
+    EXPECT_EQ(running[0], Points({{ScriptTime(0, 0), on},
+                                  {ScriptTime(1, 0), on},
+                                  {ScriptTime(2, 0), on},
+                                  {ScriptTime(2, 0), 9}}));
+    const Segments shorted = Drawn(TrendChartKind::States, "CUUR SHO");
+    ASSERT_EQ(shorted.size(), 1U);
+    EXPECT_EQ(shorted[0].front().y(), 0.6);
+    EXPECT_EQ(Drawn(TrendChartKind::States, "PWER")[0].front().y(), 8.6);
+    EXPECT_EQ(Drawn(TrendChartKind::States, "R")[0].front().y(), 7.0);
+}
+
+TEST_F(TrendsWindowTest, SilenceOrAClosedPortBreaksEveryLine) {
+    const struct {
+        const char* what;
+        bool breakMarked;
+        int resumeCycle;
+    } cases[] = {
+        {"a silence of three cycles", false, 5},
+        {"the port closed and opened again", true, 2},
+    };
+    for (const auto& c : cases) {
+        samples = TrendSamples();
+        AnswerCycles(samples, 0, 2);
+        if (c.breakMarked) {
+            samples.AddBreak();
+        }
+        AnswerCycles(samples, c.resumeCycle, c.resumeCycle + 2);
+        Open(ScriptTime(c.resumeCycle + 2, 0));
+        const Segments temperature = Drawn(TrendChartKind::Temperature, "Temperature");
+        ASSERT_EQ(temperature.size(), 2U) << c.what;
+        EXPECT_EQ(temperature[0].back().x(), ScriptTime(1, 1)) << c.what;
+        EXPECT_EQ(temperature[1].front().x(), ScriptTime(c.resumeCycle, 1)) << c.what;
+        for (const char* name : {"Current R", "Current S", "Current T"}) {
+            const Segments current = Drawn(TrendChartKind::Currents, name);
+            ASSERT_EQ(current.size(), 2U) << c.what << name;
+            for (const QList<QPointF>& segment : current) {
+                for (const QPointF& p : segment) {
+                    EXPECT_GT(p.y(), 10.0) << c.what << name << " nothing drawn as zero";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TrendsWindowTest, FewerSegmentsLaterLeaveNoStaleLines) {
+    AnswerCycles(samples, 0, 2);
+    samples.AddBreak();
+    AnswerCycles(samples, 2, 4);
+    Open(ScriptTime(4, 0));
+    ASSERT_EQ(Drawn(TrendChartKind::Voltage, "Voltage").size(), 2U);
+    now = ScriptTime(3, 0) + kMinute;
+    window->Refresh();
+    EXPECT_EQ(Drawn(TrendChartKind::Voltage, "Voltage").size(), 1U);
+}
+
+TEST_F(TrendsWindowTest, TheLegendHidesAndShowsAWholeLine) {
+    AnswerCycles(samples, 0, 2);
+    samples.AddBreak();
+    AnswerCycles(samples, 2, 4);
+    Open(ScriptTime(4, 0));
+    TrendPlot* plot = View(TrendChartKind::Currents)->plot();
+    QList<QLineSeries*> currentS;
+    for (QAbstractSeries* series : plot->series()) {
+        if (series->name() == "Current S") {
+            currentS.append(static_cast<QLineSeries*>(series));
+        }
+    }
+    ASSERT_GE(currentS.size(), 2);
+    const QList<QLegendMarker*> markers = plot->legend()->markers(currentS.front());
+    ASSERT_EQ(markers.size(), 1);
+    auto visibleMarkers = [&] {
+        int count = 0;
+        for (QLegendMarker* marker : plot->legend()->markers()) {
+            count += marker->isVisible() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(visibleMarkers(), 3) << "one marker a line, not a segment";
+    emit markers.front()->clicked();
+    for (QLineSeries* series : currentS) {
+        EXPECT_FALSE(series->isVisible());
+    }
+    EXPECT_TRUE(markers.front()->isVisible());
+    EXPECT_EQ(plot->ShownLines().size(), 2U);
+    emit markers.front()->clicked();
+    for (QLineSeries* series : currentS) {
+        EXPECT_TRUE(series->isVisible());
+    }
+    EXPECT_EQ(visibleMarkers(), 3);
+}
+
+TEST_F(TrendsWindowTest, TheSpanFollowsThePresentUntilTheOperatorLooksBack) {
+    AnswerCycles(samples, 0, 40);
+    Open(ScriptTime(40, 0));
+    EXPECT_TRUE(window->following());
+    EXPECT_EQ(window->toMs() - window->fromMs(), kMinute);
+    now += 5000;
+    window->Refresh();
+    EXPECT_EQ(window->toMs(), now);
+
+    TrendChartView* view = View(TrendChartKind::Voltage);
+    const QPoint middle = ViewportPoint(TrendChartKind::Voltage, now - kMinute / 2);
+    const auto wheel = [&] {
+        QWheelEvent event(middle, view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel();
+    EXPECT_TRUE(window->following()) << "zooming while following keeps the present";
+    EXPECT_EQ(window->toMs(), now);
+    const qint64 zoomed = window->toMs() - window->fromMs();
+    EXPECT_LT(zoomed, kMinute);
+    EXPECT_EQ(window->findChild<QComboBox*>()->currentText(), "") << "no span of the list";
+
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, middle);
+    QTest::mouseMove(view->viewport(), middle + QPoint(100, 0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, middle + QPoint(100, 0));
+    EXPECT_FALSE(window->following());
+    EXPECT_LT(window->toMs(), now) << "dragging right shows earlier times";
+    EXPECT_EQ(window->toMs() - window->fromMs(), zoomed);
+
+    const qint64 frozenTo = window->toMs();
+    now += 5000;
+    window->Refresh();
+    EXPECT_EQ(window->toMs(), frozenTo) << "a range looked back at stays";
+    wheel();
+    EXPECT_FALSE(window->following());
+    EXPECT_LT(window->toMs() - window->fromMs(), zoomed);
+
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(window->following());
+    EXPECT_EQ(window->toMs(), now);
+
+    window->SetSpan(kTrendHistoryMs);
+    EXPECT_EQ(window->fromMs(), now - kTrendHistoryMs);
+    EXPECT_EQ(window->findChild<QComboBox*>()->currentText(), "24 h");
+}
+
+TEST_F(TrendsWindowTest, TheCursorReadsOutValuesWithTheirTime) {
+    AnswerCycles(samples, 0, 10);
+    Open(ScriptTime(10, 0));
+    const QPoint point = ViewportPoint(TrendChartKind::Quantities, ScriptTime(4, 1) + 200);
+    QTest::mouseMove(View(TrendChartKind::Quantities)->viewport(), point);
+    EXPECT_EQ(window->readout(), "08:00:12.000  Setpoint: 50.00 %    "
+                                 "08:00:13.000  Input quantity: 56.5 %  Output quantity: 54.0 %");
+    const QPoint states = ViewportPoint(TrendChartKind::States, ScriptTime(4, 1));
+    QTest::mouseMove(View(TrendChartKind::States)->viewport(), states);
+    EXPECT_TRUE(window->readout().contains("08:00:12.000  Running: on"))
+        << window->readout().toStdString();
+    EXPECT_TRUE(window->readout().contains("PWER: on  R: off")) << window->readout().toStdString();
+}
+
+TEST_F(TrendsWindowTest, ExportsWriteTheRangeOnScreen) {
+    AnswerCycles(samples, 0, 30);
+    Open(ScriptTime(30, 0));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("trends.csv");
+    ASSERT_TRUE(window->ExportCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), TrendCsv(samples, window->fromMs(), window->toMs()));
+    EXPECT_EQ(window->fromMs(), ScriptTime(30, 0) - kMinute);
+
+    const QString png = dir.filePath("trends.png");
+    ASSERT_TRUE(window->SaveImage(png));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.height(), 500);
+    EXPECT_FALSE(window->ExportCsv(dir.filePath("missing/trends.csv")));
+}
