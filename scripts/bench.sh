@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds an optimized tree of its own (build-bench), then runs every benchmark
 # headless and prints its table. BENCH_SECONDS shortens the timed polling runs (default:
-# 30 s for the GUI-thread load, 60 s for the CPU comparison).
+# 30 s for the GUI-thread load and each row of the diagnostics cost, 60 s for the CPU
+# comparison).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,5 +29,6 @@ run ui/bench_refresh_tick
 run e2e/bench_gui_load --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_startup
 run e2e/bench_cpu_vs_mbpoll --seconds "${BENCH_SECONDS:-60}"
+run e2e/bench_diagnostics --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_reconnect_wait --seconds "${BENCH_SECONDS:-30}"
 run trends/bench_trends

@@ -56,14 +56,16 @@ CommandResult SetpointCommand(ProtocolState& state, double position, bool commun
     return {GoesOut(communicationOn, address), std::nullopt};
 }
 
-void WriteTimeoutStep(ProtocolState& state) {
+bool WriteTimeoutStep(ProtocolState& state) {
     if (state.WritePending != 1) {
         state.WritePendingTicks = 0;
-        return;
+        return false;
     }
     state.WritePendingTicks = static_cast<std::uint8_t>(state.WritePendingTicks + 1);
-    if (state.WritePendingTicks > kTimeoutTicks) {
-        state.WritePending = 0;
-        state.WritePendingTicks = 0;
+    if (state.WritePendingTicks <= kTimeoutTicks) {
+        return false;
     }
+    state.WritePending = 0;
+    state.WritePendingTicks = 0;
+    return true;
 }

@@ -28,5 +28,6 @@ CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, boo
 CommandResult SetpointCommand(ProtocolState& state, double position, bool communicationOn,
                               std::uint8_t address);
 
-// Once a refresh tick: gives up an unanswered command at the fourth tick.
-void WriteTimeoutStep(ProtocolState& state);
+// Once a refresh tick: gives up an unanswered command at the fourth tick. True when
+// this tick gave one up.
+bool WriteTimeoutStep(ProtocolState& state);

@@ -1,6 +1,5 @@
 #include "tform1.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QThread>
 
@@ -32,7 +31,7 @@ TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
-    AddContextMenu();
+    AddWindowsOnDemand();
     Timer1.start();
     Timer2.start();
     FormCreate();
@@ -101,15 +100,6 @@ void TForm1::ConnectEvents() {
 }
 
 // Windows beside the designed one open from a right click on its panels.
-void TForm1::AddContextMenu() {
-    auto* trends = new QAction(tr("Trends…"), this);
-    trends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    trends->setShortcutVisibleInContextMenu(true);
-    connect(trends, &QAction::triggered, this, &TForm1::ShowTrends);
-    addAction(trends);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
 void TForm1::ShowTrends() {
     if (trendsWindow_ == nullptr) {
         trendsWindow_ = new TrendsWindow(trendSamples_, this);
@@ -135,7 +125,8 @@ std::uint8_t TForm1::SlaveAddress() const {
 void TForm1::Send(const RequestFrame& frame, unsigned long pauseMs) {
     const std::vector<std::uint8_t> out =
         HexTextToBytes(FrameToHexText(frame.data(), frame.size()));
-    Comm1.QueueWrite(out.data(), static_cast<quint16>(out.size()));
+    const bool sent = Comm1.QueueWrite(out.data(), static_cast<quint16>(out.size()));
+    lineRecord_.Request(LineClock::now(), out, sent);
     QThread::msleep(pauseMs);
 }
 
@@ -176,10 +167,12 @@ void TForm1::EndPortWait(bool reopened) {
     SetPortLampTip({});
     if (reopened) {
         SetPortLamp(true);
+        lineRecord_.PortReconnected(LineClock::now(), PortSettingsText());
     }
 }
 
 void TForm1::Timer1Timer() {
+    lineRecord_.PollTick(LineClock::now());
     const PollTickResult tick = PollTick(state_, CheckBox2->isChecked());
     SetLinkLamp(tick.lamp);
     if (tick.requestStart) {
@@ -198,6 +191,7 @@ void TForm1::CheckBox2Click() {
 }
 
 void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength) {
+    lineRecord_.Delivery(LineClock::now(), {Buffer, BufferLength}, state_);
     const DeliveryResult result = DecodeDelivery(state_, image_, Buffer, BufferLength);
     SetLinkLamp(result.lamp);
     if (result.storedBlock) {
@@ -214,6 +208,7 @@ void TForm1::Comm1RequestHangup(TComm*) {
     trendSamples_.AddBreak();
     SetLinkLamp(LampChange::Darken);
     SetPortLamp(false);
+    lineRecord_.DeviceLost(LineClock::now());
     reconnect_.Start();
 }
 
@@ -244,13 +239,17 @@ void TForm1::BitBtn7Click() {
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);
+        lineRecord_.PortClosed(LineClock::now());
         return;
     }
     BitBtn7->setText(kCloseCaption);
     SetPortLamp(true);
     try {
         Comm1.OpenPort();
+        lineRecord_.PortOpened(LineClock::now(), PortSettingsText());
     } catch (...) {
+        lineRecord_.PortOpenFailed(LineClock::now(),
+                                   OpenFailure::Reason(std::current_exception()).toStdString());
         OpenFailure::Show(this, kOpenFailedText, std::current_exception());
         BitBtn7->setText(kOpenCaption);
         SetPortLamp(false);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <string>
 
 #include "frames.h"
+#include "line_record.h"
 #include "port_reconnect.h"
 #include "protocol_state.h"
 #include "register_image.h"
@@ -12,6 +15,9 @@
 #include "trend_samples.h"
 #include "ui_form1.h"
 
+class DiagnosticsWindow;
+class PanelMenu;
+struct LineSettingsView;
 class TrendsWindow;
 
 // The operator panel. Its members are the design's components (from form1.ui, plus
@@ -44,6 +50,9 @@ public:
     void iAnalogOutput2MouseDown();
     void iAnalogOutput2MouseUp();
 
+    // The windows the panel opens on demand, beside the designed one.
+    void ShowDiagnostics();
+    const LineRecord& lineRecord() const { return lineRecord_; }
     const TrendSamples& trendSamples() const { return trendSamples_; }
 
 private:
@@ -56,13 +65,18 @@ private:
     void EndPortWait(bool reopened);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
-    void AddContextMenu();
+    void AddWindowsOnDemand();
+    LineSettingsView LineSettingsNow() const;
+    std::string PortSettingsText() const;
     void ShowTrends();
 
     ProtocolState& state_;
     RegisterImage& image_;
     std::int32_t completedCycles_ = 0; // good block-2 answers since start, shown on Memo12
-    PortReconnect reconnect_;          // waits for a device that went away while open
+    LineRecord lineRecord_{LineClock::now()};
+    PanelMenu* panelMenu_ = nullptr;
+    QPointer<DiagnosticsWindow> diagnostics_;
+    PortReconnect reconnect_; // waits for a device that went away while open
     TrendSamples trendSamples_;
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
 };

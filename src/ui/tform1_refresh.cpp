@@ -25,7 +25,9 @@ void TForm1::Timer2Timer() {
     iAnalogOutput2->setValue(image_[0] / 100.0);
     iThermometer1->setPosition(image_[12]);
     iAnalogOutput1->setValue(image_[12]);
-    WriteTimeoutStep(state_);
+    if (WriteTimeoutStep(state_)) {
+        lineRecord_.CommandGivenUp(LineClock::now());
+    }
 
     const bool running = Bit(image_[3], 0);
     iSwitchLed1->setActiveColor(running ? kLime : kRed);

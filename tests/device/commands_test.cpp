@@ -106,11 +106,11 @@ TEST(WriteTimeoutStep, GivesUpAtTheFourthTick) {
     ProtocolState state;
     state.WritePending = 1;
     for (int tick = 1; tick <= 3; ++tick) {
-        WriteTimeoutStep(state);
+        EXPECT_FALSE(WriteTimeoutStep(state)) << tick;
         EXPECT_EQ(state.WritePending, 1) << tick;
         EXPECT_EQ(state.WritePendingTicks, tick);
     }
-    WriteTimeoutStep(state);
+    EXPECT_TRUE(WriteTimeoutStep(state)) << "the fourth tick reports the give-up";
     EXPECT_EQ(state.WritePending, 0);
     EXPECT_EQ(state.WritePendingTicks, 0);
 }
@@ -127,6 +127,6 @@ TEST(WriteTimeoutStep, IdleTickResetsCountAndInheritedCountShortensTheWait) {
     EXPECT_EQ(state.WritePending, 0) << "two inherited ticks leave two before the give-up";
 
     state.WritePendingTicks = 2;
-    WriteTimeoutStep(state);
+    EXPECT_FALSE(WriteTimeoutStep(state)) << "nothing outstanding, nothing given up";
     EXPECT_EQ(state.WritePendingTicks, 0);
 }

@@ -28,7 +28,7 @@ TEST_F(PanelTrendsTest, TrendsOpensFromTheContextMenuOnce) {
     const QList<QAction*> actions = form->actions();
     ASSERT_FALSE(actions.isEmpty());
     QAction* trends = actions.back();
-    EXPECT_EQ(form->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(form->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(trends->text(), QString::fromUtf8("Trends…"));
     EXPECT_EQ(trends->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     EXPECT_TRUE(trends->isShortcutVisibleInContextMenu());

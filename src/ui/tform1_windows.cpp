@@ -1,0 +1,73 @@
+// What the panel offers beside the designed window: its context menu, the diagnostics
+// window, and the link lamp's tooltip. The designed window itself does not change.
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "diagnostics_window.h"
+#include "link_lamp_tip.h"
+#include "panel_menu.h"
+#include "tform1.h"
+
+namespace {
+
+QString FormatText(const TComm& comm) {
+    static const char* const kParity = "NOEMS";
+    static const char* const kStopBits[] = {"1", "1.5", "2"};
+    return QStringLiteral("%1%2%3")
+        .arg(static_cast<int>(comm.byteSize()) + 5)
+        .arg(QLatin1Char(kParity[static_cast<int>(comm.parity())]))
+        .arg(QLatin1String(kStopBits[static_cast<int>(comm.stopBits())]));
+}
+
+// Beside the panel, on whichever side has more room, kept on the screen.
+void PlaceBeside(QWidget& window, const QWidget& panel) {
+    const QScreen* screen = panel.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QRect frame = panel.frameGeometry();
+    const int gap = 8;
+    const bool right = room.right() - frame.right() >= frame.left() - room.left();
+    const int x = right ? std::min(frame.right() + gap, room.right() - window.width())
+                        : std::max(frame.left() - gap - window.width(), room.left());
+    const int y =
+        std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - window.height()));
+    window.move(std::max(x, room.left()), y);
+}
+
+} // namespace
+
+void TForm1::AddWindowsOnDemand() {
+    panelMenu_ = new PanelMenu(this);
+    panelMenu_->AddEntry(tr("Diagnostics…"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                         [this] { ShowDiagnostics(); });
+    panelMenu_->AddEntry(tr("Trends…"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                         [this] { ShowTrends(); });
+    new LinkLampTip(lineRecord_, {Image14, Image7}, this);
+}
+
+void TForm1::ShowDiagnostics() {
+    if (diagnostics_ == nullptr) {
+        diagnostics_ = new DiagnosticsWindow(
+            lineRecord_, [this] { return LineSettingsNow(); }, this);
+        PlaceBeside(*diagnostics_, *this);
+    }
+    diagnostics_->show();
+    diagnostics_->raise();
+    diagnostics_->activateWindow();
+}
+
+LineSettingsView TForm1::LineSettingsNow() const {
+    return {Comm1.commName(), QString::number(Comm1.baudRate()), FormatText(Comm1),
+            QString::number(SlaveAddress()), Comm1.isOpen()};
+}
+
+std::string TForm1::PortSettingsText() const {
+    return QStringLiteral("%1, %2 baud, %3")
+        .arg(Comm1.commName())
+        .arg(Comm1.baudRate())
+        .arg(FormatText(Comm1))
+        .toStdString();
+}
