@@ -30,6 +30,9 @@ bool IoThread::post(Job fn) {
     bool wake = false;
     {
         const std::lock_guard lock(jobsLock_);
+        if (refusing_) {
+            return false;
+        }
         wake = jobs_.empty();
         jobs_.push_back(std::move(fn));
     }
@@ -67,8 +70,14 @@ void IoThread::run() {
         io_ = error ? nullptr : &io;
         opened_.set_value(error);
         if (!error) {
-            exec();
+            // A failure code means a fault ended the loop, not stop(): the opening is
+            // over as if the device had gone.
+            const bool failed = exec() != 0;
             io.shutDown();
+            if (failed) {
+                refuseJobs(io);
+                emit lost();
+            }
         }
     }
     // Everything of the opening is gone by now, the port's own objects included.
@@ -94,6 +103,16 @@ void IoThread::runJobs(SerialIo& io) {
     for (const Job& job : batch) {
         runJob(job, io);
     }
+}
+
+// Jobs already handed over still run, on the released port where they do nothing, so
+// that a caller waiting in call() is let go; later ones are refused.
+void IoThread::refuseJobs(SerialIo& io) {
+    {
+        const std::lock_guard lock(jobsLock_);
+        refusing_ = true;
+    }
+    runJobs(io);
 }
 
 // An exception must not reach the application's handler from this thread: that one shows

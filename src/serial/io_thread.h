@@ -26,8 +26,8 @@ public:
 
     // Starts the thread and waits for the opening: the error, or nothing when open.
     std::optional<ECommsError> openDevice();
-    // Hands fn to the I/O thread and returns; false when the port never opened. Jobs run
-    // in the order they were handed over.
+    // Hands fn to the I/O thread and returns; false when the port never opened or its
+    // event loop ended on a fault. Jobs run in the order they were handed over.
     bool post(Job fn);
     // Runs fn on the I/O thread and waits for it.
     void call(const Job& fn);
@@ -50,6 +50,7 @@ protected:
 private:
     void forward(SerialIo& io);
     void runJobs(SerialIo& io);
+    void refuseJobs(SerialIo& io);
     static void runJob(const Job& job, SerialIo& io);
 
     const QString path_;
@@ -61,4 +62,5 @@ private:
     // the thread checker sees each job pass from one thread to the other.
     std::mutex jobsLock_;
     std::deque<Job> jobs_;
+    bool refusing_ = false; // the event loop has ended on a fault: post() takes no more
 };

@@ -1,6 +1,7 @@
 #include "panel_application.h"
 
 #include <QMessageBox>
+#include <QThread>
 #include <QWidget>
 #include <exception>
 
@@ -19,6 +20,13 @@ bool PanelApplication::notify(QObject* receiver, QEvent* event) {
 
 void PanelApplication::Report(const QString& text) {
     emit exceptionCaught(text);
+    // Widgets belong to the GUI thread. Elsewhere the fault ends that thread's event loop
+    // with a failure code, which its owner treats as the end of its work.
+    if (QThread::currentThread() != thread()) {
+        qWarning("event loop stopped: %s", qPrintable(text));
+        QThread::currentThread()->exit(1);
+        return;
+    }
     QWidget* const window = activeWindow();
     QMessageBox::critical(window, window ? window->windowTitle() : applicationName(), text);
 }

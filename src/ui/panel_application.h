@@ -3,7 +3,8 @@
 #include <QApplication>
 
 // The application object: an exception that escapes an event handler is shown in a
-// message box with its text, and the event loop goes on.
+// message box with its text, and the event loop goes on. Off the GUI thread it ends that
+// thread's event loop with exit code 1 instead.
 class PanelApplication : public QApplication {
     Q_OBJECT
 public:

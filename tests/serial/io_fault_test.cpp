@@ -4,6 +4,7 @@
 #include "comm_harness.h"
 #include "io_thread.h"
 
+#include <QThread>
 #include <stdexcept>
 
 struct TCommTestSeam {
@@ -13,16 +14,19 @@ struct TCommTestSeam {
 TEST_F(CommOnPty, AnExceptionInAnIoJobEndsThePortAsALossDoes) {
     const struct {
         const char* what;
-        std::function<void()> raise;
+        std::function<void()> fault;
     } cases[] = {
         {"a standard exception", [] { throw std::runtime_error("planted fault"); }},
         {"anything else", [] { throw 42; }},
+        // What the application's handler does with an exception from any other handler
+        // on this thread.
+        {"the event loop ended with a failure code", [] { QThread::currentThread()->exit(1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int hangupsBefore = events.hangups();
         comm.OpenPort();
-        ASSERT_TRUE(TCommTestSeam::post(comm, [&c](SerialIo&) { c.raise(); }));
+        ASSERT_TRUE(TCommTestSeam::post(comm, [&c](SerialIo&) { c.fault(); }));
         // A blocking call queued behind the failed job still comes back.
         comm.setBaudRate(comm.baudRate() == 9600 ? 4800 : 9600);
         EXPECT_TRUE(WaitUntil([&] { return !comm.isOpen(); }, 2s));

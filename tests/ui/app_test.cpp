@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -44,6 +45,31 @@ TEST(PanelApplication, EscapedExceptionIsShownAndTheLoopGoesOn) {
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2 && ticks > 3; }, 5000));
     EXPECT_EQ(shown.value(0), "register block out of range");
+}
+
+// Off the GUI thread no widget may be touched: the fault ends that thread's event loop
+// with a failure code instead of showing a message box.
+TEST(PanelApplication, EscapedExceptionOffTheGuiThreadEndsThatThreadsLoop) {
+    class LoopThread : public QThread {
+    public:
+        int code = -1;
+
+    protected:
+        void run() override { code = exec(); }
+    } worker;
+    QStringList caught;
+    QObject::connect(qobject_cast<PanelApplication*>(qApp), &PanelApplication::exceptionCaught,
+                     qApp, [&caught](const QString& text) { caught << text; });
+    ThrowingObject thrower;
+    thrower.moveToThread(&worker);
+    worker.start();
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+
+    ASSERT_TRUE(worker.wait(5000));
+    EXPECT_EQ(worker.code, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !caught.isEmpty(); }, 2000));
+    EXPECT_EQ(caught.value(0), "register block out of range");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 int main(int argc, char** argv) {
