@@ -479,7 +479,7 @@
     <message>
         <location line="+7"/>
         <source>last good answer %1 ago</source>
-        <translation>上次正确应答在 %1 前</translation>
+        <translation>上次正确应答于 %1前</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -489,7 +489,7 @@
     <message>
         <location line="+3"/>
         <source>last failure: %1, %2 ago</source>
-        <translation>上次故障：%1，%2 前</translation>
+        <translation>上次故障：%1，%2前</translation>
     </message>
     <message>
         <location line="+1"/>
