@@ -10,15 +10,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <poll.h>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
 #include "crc16.h"
+#include "process_memory.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
 
@@ -31,19 +30,6 @@ constexpr std::size_t kDeliveryBytes = 4096;
 int NoiseSeconds() {
     const int seconds = qEnvironmentVariableIntValue("M7_NOISE_SECONDS");
     return seconds > 0 ? seconds : 15;
-}
-
-long VmRssKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            std::istringstream fields(line.substr(6));
-            long kb = -1;
-            fields >> kb;
-            return kb;
-        }
-    }
-    return -1;
 }
 
 bool CrcHolds(const std::uint8_t* frame) {

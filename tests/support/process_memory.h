@@ -5,8 +5,6 @@
 #include <sstream>
 #include <string>
 
-namespace soak {
-
 // VmRSS in kB; -1 when it cannot be read.
 inline long VmRssKb() {
     std::ifstream status("/proc/self/status");
@@ -20,5 +18,3 @@ inline long VmRssKb() {
     }
     return -1;
 }
-
-} // namespace soak
