@@ -128,6 +128,10 @@ struct LinePort::Impl {
 LinePort::Impl::Impl(const QString& name, const TComm::LineSettings& line,
                      std::uint32_t readIntervalMs)
     : lockFile(QtLockFilePath(name)), fd(LockAndOpen(lockFile, name)), intervalMs(readIntervalMs) {
+    // Only a terminal has line settings; anything else is refused before it is touched.
+    if (::tcgetattr(fd.get(), &restore) != 0) {
+        throw WhyNotOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
+    }
     if (auto held = HoldExclusively(fd.get(), name)) {
         throw *held;
     }
@@ -135,7 +139,7 @@ LinePort::Impl::Impl(const QString& name, const TComm::LineSettings& line,
         throw ECommsError(Text(QStringLiteral("cannot wait on %1: %2")
                                    .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
     }
-    if (::tcgetattr(fd.get(), &restore) != 0 || ::tcflush(fd.get(), TCIOFLUSH) != 0) {
+    if (::tcflush(fd.get(), TCIOFLUSH) != 0) {
         throw ECommsError(Text(QStringLiteral("cannot discard the queues of %1").arg(name)));
     }
     ApplyLineSettings(fd.get(), line, ReadTimingFor(readIntervalMs));
@@ -232,7 +236,8 @@ LineRead LinePort::read(std::span<std::uint8_t> into, bool continuing) {
     case Wait::Readable:
         break;
     }
-    return impl_->readSome(into, timing);
+    // The interval may have changed during the wait; the line has the new one by now.
+    return impl_->readSome(into, ReadTimingFor(impl_->intervalMs));
 }
 
 int LinePort::takeLineErrors() {
@@ -280,6 +285,7 @@ void LinePort::applySettings(const TComm::LineSettings& line) {
     impl_->takeRate(line.baudRate);
 }
 
+// The line first: a reader that sees the new interval finds the line timing by it.
 void LinePort::setReadInterval(std::uint32_t ms) {
     ApplyReadTiming(impl_->fd.get(), ReadTimingFor(ms));
     impl_->intervalMs = ms;
