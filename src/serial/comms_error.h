@@ -2,7 +2,7 @@
 // window can explain to the operator.
 #pragma once
 
-#include "device_holders.h"
+#include "device_holder.h"
 
 #include <optional>
 #include <stdexcept>

@@ -2,14 +2,11 @@
 // every process's open descriptors under /proc, compared by device number.
 #pragma once
 
+#include "device_holder.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-struct DeviceHolder {
-    pid_t pid = 0;
-    std::string name; // the process's command name, empty when it cannot be read
-};
 
 // The processes other than this one that hold the device open. For the terminal side of a
 // pseudo-terminal, a process that also holds its master side is the far end of the

@@ -133,10 +133,12 @@ termios LineTermios(const Line& line, termios current) {
     return current;
 }
 
-void ApplyLineSettings(int fd, const Line& line) {
+void ApplyLineSettings(int fd, const Line& line, const ReadTiming& timing) {
     termios current{};
     if (tcgetattr(fd, &current) == 0) {
-        const termios wanted = LineTermios(line, current);
+        termios wanted = LineTermios(line, current);
+        wanted.c_cc[VMIN] = timing.min;
+        wanted.c_cc[VTIME] = timing.time;
         tcsetattr(fd, TCSANOW, &wanted);
     }
     // Rate 0 would mean "hang up" to termios; it is simply not applied.
@@ -144,4 +146,13 @@ void ApplyLineSettings(int fd, const Line& line) {
         SetCustomSpeed(fd, line.baudRate);
     }
     ApplyModemLines(fd, line);
+}
+
+void ApplyReadTiming(int fd, const ReadTiming& timing) {
+    termios current{};
+    if (tcgetattr(fd, &current) == 0) {
+        current.c_cc[VMIN] = timing.min;
+        current.c_cc[VTIME] = timing.time;
+        tcsetattr(fd, TCSANOW, &current);
+    }
 }

@@ -1,6 +1,7 @@
 // Maps TComm's line settings onto termios and the modem-control lines.
 #pragma once
 
+#include "read_timing.h"
 #include "tcomm.h"
 
 #include <optional>
@@ -13,5 +14,9 @@ std::optional<speed_t> StandardSpeed(quint32 baud);
 // passes unchanged, nothing is echoed or translated, reads never wait.
 termios LineTermios(const TComm::LineSettings& line, termios current);
 
-// Sets all of the line at once. Whatever the device refuses stays as the device has it.
-void ApplyLineSettings(int fd, const TComm::LineSettings& line);
+// Sets all of the line at once, the read timing with it, so that no read ever sees the
+// line without it. Whatever the device refuses stays as the device has it.
+void ApplyLineSettings(int fd, const TComm::LineSettings& line, const ReadTiming& timing);
+
+// Sets VMIN and VTIME alone.
+void ApplyReadTiming(int fd, const ReadTiming& timing);

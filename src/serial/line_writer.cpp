@@ -1,117 +1,123 @@
 #include "line_writer.h"
 
-#include <QSerialPort>
+#include "line_port.h"
+
 #include <algorithm>
-#include <sys/ioctl.h>
-#include <termios.h>
 
 namespace {
 
 using std::chrono::microseconds;
-using Clock = std::chrono::steady_clock;
 
-constexpr qint64 kBitsPerCharacter = 11;
+constexpr std::int64_t kBitsPerCharacter = 11;
 constexpr microseconds kLeastSilence{1750};
-
-// Bytes the driver still holds; a pseudo-terminal holds none.
-qint64 OutputQueued(int fd) {
-    int queued = 0;
-    return ::ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : 0;
-}
+// tcdrain() taking longer than this had characters left to send: the line went quiet
+// when it returned, not before.
+constexpr microseconds kDrainWaited{200};
 
 } // namespace
 
-microseconds TransmissionTime(qint64 bytes, quint32 baud) {
+microseconds TransmissionTime(std::int64_t bytes, std::uint32_t baud) {
     if (baud == 0) {
         return microseconds(0);
     }
-    const qint64 bitMicros = bytes * kBitsPerCharacter * 1'000'000;
+    const std::int64_t bitMicros = bytes * kBitsPerCharacter * 1'000'000;
     return microseconds((bitMicros + baud - 1) / baud);
 }
 
-microseconds InterFrameSilence(quint32 baud) {
+microseconds InterFrameSilence(std::uint32_t baud) {
     if (baud == 0) {
         return kLeastSilence;
     }
     // 3.5 characters: 38.5 bits.
-    const qint64 bitMicros = 7 * kBitsPerCharacter * 1'000'000 / 2;
+    const std::int64_t bitMicros = 7 * kBitsPerCharacter * 1'000'000 / 2;
     return std::max(kLeastSilence, microseconds((bitMicros + baud - 1) / baud));
 }
 
-LineWriter::LineWriter(QSerialPort& port) : port_(port) {
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &LineWriter::timeUp);
-    connect(&port_, &QSerialPort::bytesWritten, this, &LineWriter::bytesWritten);
-}
-
-void LineWriter::queue(QByteArray bytes) {
-    queue_.push_back(std::move(bytes));
-    if (phase_ == Phase::Idle) {
-        sendNext();
+bool LineWriter::queue(Frame frame) {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) {
+        return false;
     }
+    // The writer waits on the queue only while it is empty; otherwise it is busy with it.
+    if (queue_.empty()) {
+        changed_.notify_one();
+    }
+    queue_.push_back(std::move(frame));
+    return true;
 }
 
-void LineWriter::clear() {
-    timer_.stop();
+void LineWriter::stop() {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
     queue_.clear();
-    phase_ = Phase::Idle;
+    changed_.notify_one();
 }
 
-void LineWriter::sendNext() {
-    if (queue_.empty()) {
-        phase_ = Phase::Idle;
-        return;
-    }
-    const QByteArray bytes = std::move(queue_.front());
-    queue_.pop_front();
-    phase_ = Phase::Sending;
-    sending_ = bytes.size();
-    firstBytesOut_.reset();
-    if (port_.write(bytes) != bytes.size()) {
-        clear();
-    }
-}
-
-// The hand-off's time on the line counts from its first bytes with the driver, never from
-// the call that queued them: the event loop may have been late.
-void LineWriter::bytesWritten() {
-    if (phase_ != Phase::Sending) {
-        return;
-    }
-    if (!firstBytesOut_) {
-        firstBytesOut_ = Clock::now();
-    }
-    if (port_.bytesToWrite() > 0) {
-        return;
-    }
-    if (queue_.empty()) {
-        emit sendEmpty();
-    }
-    phase_ = Phase::Draining;
-    const auto onLine = *firstBytesOut_ + TransmissionTime(sending_, baud_) - Clock::now();
-    const auto queued = TransmissionTime(OutputQueued(static_cast<int>(port_.handle())), baud_);
-    waitFor(std::max(std::chrono::duration_cast<microseconds>(onLine), queued));
-}
-
-// Draining: whatever the driver still holds is waited for on the timer, the last
-// characters (a UART's own buffer) by the kernel's drain. Then the silence.
-void LineWriter::timeUp() {
-    const int fd = static_cast<int>(port_.handle());
-    if (phase_ == Phase::Draining) {
-        if (const qint64 queued = OutputQueued(fd); queued > 0) {
-            waitFor(TransmissionTime(queued, baud_));
-            return;
+void LineWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (!waitForLine(lock) || queue_.empty()) {
+            if (stopping_) {
+                return;
+            }
+            continue;
         }
-        ::tcdrain(fd);
-        phase_ = Phase::Silent;
-        waitFor(InterFrameSilence(baud_));
-    } else if (phase_ == Phase::Silent) {
-        sendNext();
+        const Frame frame = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        const bool sent = send(frame);
+        lock.lock();
+        if (!sent) {
+            queue_.clear();
+        } else if (queue_.empty()) {
+            events_.push({IoEvent::Kind::SendEmpty, {}, 0});
+        }
     }
 }
 
-// Rounded up: a timer a little late keeps the silence, one a little early would not.
-void LineWriter::waitFor(microseconds time) {
-    timer_.start(std::chrono::ceil<std::chrono::milliseconds>(std::max(time, microseconds(0))));
+// The last frame's time on the line, then whatever the driver still holds, then the last
+// characters (a UART's own buffer) by the kernel's drain, then the silence. After a
+// quiet spell all of this has passed and nothing waits.
+bool LineWriter::waitForLine(std::unique_lock<std::mutex>& lock) {
+    if (!sleepUntil(lock, lineEnd_)) {
+        return false;
+    }
+    const std::uint32_t baud = port_.outputRate();
+    Clock::time_point quietFrom = lineEnd_;
+    while (const std::size_t queued = port_.outputQueued()) {
+        if (!sleepUntil(lock, Clock::now() + TransmissionTime(queued, baud))) {
+            return false;
+        }
+        quietFrom = Clock::now();
+    }
+    const auto drainStarted = Clock::now();
+    port_.drain();
+    if (Clock::now() - drainStarted > kDrainWaited) {
+        quietFrom = Clock::now();
+    }
+    return sleepUntil(lock, quietFrom + InterFrameSilence(baud));
+}
+
+// False when stopped meanwhile.
+bool LineWriter::sleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
+    if (until > Clock::now()) {
+        changed_.wait_until(lock, until, [this] { return stopping_; });
+    }
+    return !stopping_;
+}
+
+// The frame's time on the line counts from the write, or from when what the driver still
+// holds after it will have gone, whichever is later. A frame the driver refused ends what
+// was queued behind it too.
+bool LineWriter::send(const Frame& frame) {
+    const auto started = Clock::now();
+    if (!port_.write(frame)) {
+        return false;
+    }
+    const std::uint32_t baud = port_.outputRate();
+    lineEnd_ = std::max(
+        started + TransmissionTime(static_cast<std::int64_t>(frame.size()), baud),
+        Clock::now() + TransmissionTime(static_cast<std::int64_t>(port_.outputQueued()), baud));
+    return true;
 }

@@ -1,54 +1,52 @@
-// The writer of one opening. It hands the driver one hand-off at a time and keeps the
-// Modbus silence between two of them, so that a receiver never takes two frames for one.
-// Lives on, and is used only from, the I/O thread.
+// The writer of one opening, run on a thread of its own. It hands the driver one frame at
+// a time and keeps the Modbus silence between two of them, so that a receiver never takes
+// two frames for one. A frame queued after the line has been quiet long enough goes out at
+// once, without a wait of its own.
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QTimer>
-#include <chrono>
-#include <deque>
-#include <optional>
+#include "io_events.h"
 
-class QSerialPort;
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+class LinePort;
 
 // Time on the line at 11 bits a character (start, 8 data, parity or second stop, stop).
-std::chrono::microseconds TransmissionTime(qint64 bytes, quint32 baud);
+std::chrono::microseconds TransmissionTime(std::int64_t bytes, std::uint32_t baud);
 // The silence that ends a frame: 3.5 characters, never less than 1.75 ms (the fixed
 // value for rates above 19200); 1.75 ms when the rate is unknown.
-std::chrono::microseconds InterFrameSilence(quint32 baud);
+std::chrono::microseconds InterFrameSilence(std::uint32_t baud);
 
-class LineWriter : public QObject {
-    Q_OBJECT
+class LineWriter {
 public:
-    explicit LineWriter(QSerialPort& port);
+    using Frame = std::vector<std::uint8_t>;
 
-    // Sends bytes after everything queued before, whole, a silence after the one before.
-    void queue(QByteArray bytes);
-    // The rate the line runs at, for the timing; 0 when unknown.
-    void setRate(quint32 baud) { baud_ = baud; }
-    // Forgets what is queued and the hand-off under way.
-    void clear();
+    LineWriter(LinePort& port, IoEvents& events) : port_(port), events_(events) {}
 
-signals:
-    // The last hand-off queued is with the driver.
-    void sendEmpty();
+    // Any thread: sends the frame after everything queued before; false once stopped.
+    bool queue(Frame frame);
+    // Any thread: drops what is queued and makes run() return.
+    void stop();
+    // Sends until stopped.
+    void run();
 
 private:
-    // Idle: the line is free. Sending: the driver takes the hand-off. Draining: it is on
-    // the line. Silent: it has left the line and the silence runs.
-    enum class Phase { Idle, Sending, Draining, Silent };
+    using Clock = std::chrono::steady_clock;
 
-    void sendNext();
-    void bytesWritten();
-    void timeUp();
-    void waitFor(std::chrono::microseconds time);
+    bool waitForLine(std::unique_lock<std::mutex>& lock);
+    bool sleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until);
+    bool send(const Frame& frame);
 
-    QSerialPort& port_;
-    QTimer timer_;
-    std::deque<QByteArray> queue_;
-    Phase phase_ = Phase::Idle;
-    qint64 sending_ = 0;
-    std::optional<std::chrono::steady_clock::time_point> firstBytesOut_;
-    quint32 baud_ = 0;
+    LinePort& port_;
+    IoEvents& events_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Frame> queue_;
+    bool stopping_ = false;
+    // When the last frame is expected to have left the line (writer thread only).
+    Clock::time_point lineEnd_ = Clock::time_point::min();
 };

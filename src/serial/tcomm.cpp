@@ -1,13 +1,10 @@
 #include "tcomm.h"
 
-#include "device_access.h"
-#include "exit_release.h"
-#include "handoff_sync.h"
-#include "io_thread.h"
-#include "lock_file.h"
-#include "serial_io.h"
+#include "line_session.h"
 
-TComm::TComm(QObject* parent) : QObject(parent) {}
+TComm::TComm(QObject* parent) : QObject(parent) {
+    connect(&bell_, &IoBell::rung, this, &TComm::takeIoEvent, Qt::QueuedConnection);
+}
 
 TComm::~TComm() {
     ClosePort();
@@ -17,18 +14,8 @@ void TComm::OpenPort() {
     if (isOpen()) {
         throw ECommsError("the port is already open", ECommsError::Reason::AlreadyOpen);
     }
-    const DeviceTarget device = FindDevice(commName_);
-    if (device.error) {
-        throw *device.error;
-    }
-    const QString name = OpeningName(device.path);
-    auto io = std::make_unique<IoThread>(name, line_, timeouts_.readInterval);
-    connectIo(io.get());
-    if (auto error = io->openDevice()) {
-        throw *error;
-    }
-    io_ = std::move(io);
-    exitRelease_ = std::make_unique<ExitRelease>(name);
+    io_ = std::make_unique<LineSession>(commName_, line_, timeouts_.readInterval,
+                                        [bell = &bell_] { emit bell->rung(); });
 }
 
 void TComm::ClosePort() {
@@ -41,8 +28,7 @@ bool TComm::QueueWrite(const quint8* bytes, quint16 length) {
     if (!isOpen() || bytes == nullptr || length == 0) {
         return false;
     }
-    QByteArray copy(reinterpret_cast<const char*>(bytes), length);
-    return io_->post([copy = std::move(copy)](SerialIo& io) { io.write(copy); });
+    return io_->write(LineWriter::Frame(bytes, bytes + length));
 }
 
 void TComm::setBaudRate(quint32 rate) {
@@ -51,51 +37,46 @@ void TComm::setBaudRate(quint32 rate) {
     }
     line_.baudRate = rate;
     if (isOpen()) {
-        io_->call([line = line_](SerialIo& io) { io.applyLineSettings(line); });
+        io_->applySettings(line_);
     }
 }
 
 void TComm::setReadIntervalTimeout(quint32 ms) {
     timeouts_.readInterval = ms;
     if (isOpen()) {
-        io_->post([ms](SerialIo& io) { io.setReadInterval(ms); });
+        io_->setReadInterval(ms);
     }
 }
 
-// Every event carries the opening it came from; one from an earlier opening is stale.
-void TComm::connectIo(IoThread* io) {
-    const quint64 session = session_;
-    connect(io, &IoThread::received, this, [this, session](const QByteArray& bytes) {
-        if (session == session_) {
-            HandOffAcquire(bytes.constData());
-            emit OnReceiveData(this, reinterpret_cast<const quint8*>(bytes.constData()),
-                               static_cast<quint16>(bytes.size()));
+// One ring, one event. Rings left over from an earlier opening find this one's queue, or
+// none; its events went with it.
+void TComm::takeIoEvent() {
+    if (isOpen()) {
+        if (const std::optional<IoEvent> event = io_->takeEvent()) {
+            dispatch(*event);
         }
-    });
-    connect(io, &IoThread::lineErrors, this, [this, session](int errors) {
-        if (session == session_) {
-            emit OnReceiveError(this, errors);
-        }
-    });
-    connect(io, &IoThread::sendEmpty, this, [this, session] {
-        if (session == session_) {
-            emit OnSendDataEmpty(this);
-        }
-    });
-    connect(io, &IoThread::lost, this, [this, session] { handleLoss(session); });
+    }
+}
+
+void TComm::dispatch(const IoEvent& event) {
+    switch (event.kind) {
+    case IoEvent::Kind::Received:
+        emit OnReceiveData(this, event.bytes.data(), static_cast<quint16>(event.bytes.size()));
+        break;
+    case IoEvent::Kind::LineErrors:
+        emit OnReceiveError(this, event.errors);
+        break;
+    case IoEvent::Kind::SendEmpty:
+        emit OnSendDataEmpty(this);
+        break;
+    case IoEvent::Kind::Lost:
+        // The opening is over: its threads end and the device goes.
+        stopIo();
+        emit OnRequestHangup(this);
+        break;
+    }
 }
 
 void TComm::stopIo() {
-    const std::unique_ptr<IoThread> io = std::move(io_);
-    ++session_;
-    io->stop();
-    exitRelease_.reset();
-}
-
-// The I/O thread has already released the device; what is left is to end the thread.
-void TComm::handleLoss(quint64 session) {
-    if (session == session_) {
-        stopIo();
-        emit OnRequestHangup(this);
-    }
+    const std::unique_ptr<LineSession> io = std::move(io_);
 }

@@ -1,15 +1,16 @@
 // The panel's serial component: line settings as properties, a queued writer and a reader
-// that cuts reads by line silence, both on one I/O thread of its own.
+// that cuts reads by line silence, each on an I/O thread of its own.
 #pragma once
 
 #include "comms_error.h"
+#include "io_bell.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
-class ExitRelease;
-class IoThread;
+struct IoEvent;
+class LineSession;
 
 class TComm : public QObject {
     Q_OBJECT
@@ -176,17 +177,13 @@ private:
     // Tests hand the I/O thread jobs of their own through it.
     friend struct TCommTestSeam;
 
-    void connectIo(IoThread* io);
+    void takeIoEvent();
+    void dispatch(const IoEvent& event);
     void stopIo();
-    void handleLoss(quint64 session);
 
     QString commName_ = QStringLiteral("COM4");
     LineSettings line_;
     Timeouts timeouts_;
-    std::unique_ptr<IoThread> io_;
-    // The port's lock file goes even when the program ends by exit() while open.
-    std::unique_ptr<ExitRelease> exitRelease_;
-    // Bumped at every close, so that deliveries still queued from an earlier opening are
-    // dropped instead of reaching the handler after ClosePort.
-    quint64 session_ = 0;
+    IoBell bell_;
+    std::unique_ptr<LineSession> io_;
 };

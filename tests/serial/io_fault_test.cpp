@@ -1,42 +1,52 @@
-// A fault inside the I/O thread ends that opening the way a lost device does, and never
-// reaches the application's handler from there (a Qt event handler must not throw: the
-// test program would end).
+// A fault on an I/O thread ends that opening the way a lost device does, and never
+// reaches the application's handler from there (widgets belong to the GUI thread).
 #include "comm_harness.h"
-#include "io_thread.h"
+#include "io_guard.h"
+#include "line_session.h"
 
-#include <QThread>
+#include <atomic>
 #include <stdexcept>
 
-struct TCommTestSeam {
-    static bool post(TComm& comm, IoThread::Job job) { return comm.io_->post(std::move(job)); }
-};
-
-TEST_F(CommOnPty, AnExceptionInAnIoJobEndsThePortAsALossDoes) {
+TEST(RunGuarded, AFaultCallsTheFaultHandlerOnceAndGoesNoFurther) {
     const struct {
         const char* what;
-        std::function<void()> fault;
+        std::function<void()> body;
+        int faults;
     } cases[] = {
-        {"a standard exception", [] { throw std::runtime_error("planted fault"); }},
-        {"anything else", [] { throw 42; }},
-        // What the application's handler does with an exception from any other handler
-        // on this thread.
-        {"the event loop ended with a failure code", [] { QThread::currentThread()->exit(1); }},
+        {"no fault", [] {}, 0},
+        {"a standard exception", [] { throw std::runtime_error("planted fault"); }, 1},
+        {"anything else", [] { throw 42; }, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int hangupsBefore = events.hangups();
-        comm.OpenPort();
-        ASSERT_TRUE(TCommTestSeam::post(comm, [&c](SerialIo&) { c.fault(); }));
-        // A blocking call queued behind the failed job still comes back.
-        comm.setBaudRate(comm.baudRate() == 9600 ? 4800 : 9600);
-        EXPECT_TRUE(WaitUntil([&] { return !comm.isOpen(); }, 2s));
-        Pump(100ms);
-        EXPECT_EQ(events.hangups(), hangupsBefore + 1);
-        const Bytes frame = Frame(8);
-        EXPECT_FALSE(comm.QueueWrite(frame.data(), 8));
-
-        TComm next;
-        next.setCommName(NameOf(pty));
-        EXPECT_NO_THROW(next.OpenPort()) << "the device is still held";
+        int faults = 0;
+        EXPECT_NO_THROW(RunGuarded(c.body, [&faults] { ++faults; })) << c.what;
+        EXPECT_EQ(faults, c.faults) << c.what;
     }
+}
+
+// The bell throws on the reader thread the first time it rings, for the first bytes read.
+TEST(LineSessionFault, AFaultOnTheReaderEndsTheOpeningAsALossAndReleasesTheDevice) {
+    PtyPair pty;
+    std::atomic<int> rings{0};
+    {
+        LineSession session(NameOf(pty), TComm::LineSettings{}, 100, [&rings] {
+            if (rings++ == 0) {
+                throw std::runtime_error("planted fault");
+            }
+        });
+        pty.write(Frame(5));
+        ASSERT_TRUE(WaitUntil([&] { return rings >= 2; }, 2s));
+        const auto first = session.takeEvent();
+        const auto second = session.takeEvent();
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->kind, IoEvent::Kind::Received);
+        EXPECT_EQ(second->kind, IoEvent::Kind::Lost);
+        // The reader has ended: more bytes bring nothing.
+        pty.write(Frame(5));
+        Pump(300ms);
+        EXPECT_FALSE(session.takeEvent());
+    }
+    TComm next;
+    next.setCommName(NameOf(pty));
+    EXPECT_NO_THROW(next.OpenPort()) << "the device is still held";
 }

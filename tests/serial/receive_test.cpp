@@ -32,6 +32,12 @@ TEST_F(CommOnPty, SilenceLongerThanTheIntervalEndsARead) {
         {"gaps well under 100 ms", 100, 100, 10ms, 1},
         {"gaps well over 100 ms", 100, 100, 300ms, 4},
         {"interval raised while open", 100, 600, 300ms, 1},
+        // Intervals VTIME cannot express are timed by the reader.
+        {"gaps well under 150 ms", 150, 150, 10ms, 1},
+        {"gaps well over 150 ms", 150, 150, 300ms, 4},
+        {"kernel-timed at opening, reader-timed while open", 100, 450, 200ms, 1},
+        {"reader-timed at opening, kernel-timed while open", 450, 100, 200ms, 4},
+        {"no interval: each piece as it comes", 0, 0, 100ms, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

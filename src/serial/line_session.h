@@ -1,0 +1,45 @@
+// One opening: the platform's port, a reader and a writer each on a thread of its own,
+// and the queue of what they have for the GUI thread. Made and destroyed on the GUI
+// thread; destroying it ends both threads and releases the device before it returns.
+#pragma once
+
+#include "io_events.h"
+#include "line_port.h"
+#include "line_reader.h"
+#include "line_writer.h"
+#include "tcomm.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class LineSession {
+public:
+    // Opens the port (throws ECommsError) and starts reading. bell rings on an I/O thread
+    // for each event queued.
+    LineSession(const QString& commName, const TComm::LineSettings& line,
+                std::uint32_t readIntervalMs, std::function<void()> bell);
+    ~LineSession();
+    LineSession(const LineSession&) = delete;
+    LineSession& operator=(const LineSession&) = delete;
+
+    bool write(LineWriter::Frame frame) { return writer_.queue(std::move(frame)); }
+    void applySettings(const TComm::LineSettings& line);
+    void setReadInterval(std::uint32_t ms) { port_.setReadInterval(ms); }
+    std::optional<IoEvent> takeEvent() { return events_.takeOne(); }
+
+private:
+    std::thread start(const char* name, std::function<void()> body);
+    void stop();
+
+    IoEvents events_;
+    LinePort port_;
+    LineReader reader_;
+    LineWriter writer_;
+    std::mutex runningLock_;
+    std::condition_variable threadEnded_;
+    int running_ = 0;
+    std::thread readThread_;
+    std::thread writeThread_;
+};
