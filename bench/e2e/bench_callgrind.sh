@@ -36,9 +36,11 @@ wait_for_answers() {
 # in the window, Ir per answer.
 measure() {
     local kind=$1 timer=$2 log=$scratch/sim-$2.log out=$scratch/callgrind-$2.out
-    local sim_pid panel_pid path before_tx before_rx after_tx after_rx ir
+    local sim_pid sim_in panel_pid path before_tx before_rx after_tx after_rx ir
     coproc SIM { exec "$sim" --log --latency-timer "$timer" 2>"$log"; }
+    # shellcheck disable=SC2153 # set by coproc
     sim_pid=$SIM_PID
+    sim_in=${SIM[1]}
     read -r path <&"${SIM[0]}"
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
         "$panel" "$path" >"$scratch/panel-$timer.out" 2>"$scratch/valgrind-$timer.log" &
@@ -58,7 +60,8 @@ measure() {
     callgrind_control -d "$panel_pid" >/dev/null 2>&1
     kill -TERM "$panel_pid"
     wait "$panel_pid" || true
-    exec {SIM[1]}>&-
+    # End of its standard input ends the simulator.
+    exec {sim_in}>&-
     wait "$sim_pid" || true
     # The first dump holds what was counted from "on" to the dump.
     ir=$(sed -n 's/^summary: \([0-9]*\).*/\1/p' "$out.1" | head -n 1)
