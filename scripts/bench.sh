@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Sets up and builds an optimized tree of its own (build-bench), then runs every benchmark
 # headless and prints its table. BENCH_SECONDS shortens the timed polling runs (default:
-# 30 s for the GUI-thread load and each row of the diagnostics cost, 60 s for the CPU
-# comparison).
+# 30 s for the GUI-thread load and each row of the diagnostics cost, 60 s for each line
+# kind of the CPU comparison, 20 s for each line kind of the instruction count).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${M7_BENCH_BUILD_DIR:-$root/build-bench}
 
 M7_BUILD_DIR=$build M7_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release" "$root/scripts/setup.sh"
+# callgrind counts the panel's instructions.
+source "$root/scripts/install_missing.sh"
+install_missing valgrind
 export QT_QPA_PLATFORM=offscreen
 # Qt wants a private runtime directory; root shells here often have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -29,6 +32,9 @@ run ui/bench_refresh_tick
 run e2e/bench_gui_load --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_startup
 run e2e/bench_cpu_vs_mbpoll --seconds "${BENCH_SECONDS:-60}"
+echo
+echo "== e2e/bench_callgrind.sh"
+"$root/bench/e2e/bench_callgrind.sh" "$build" --seconds "${BENCH_SECONDS:-20}"
 run e2e/bench_diagnostics --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_reconnect_wait --seconds "${BENCH_SECONDS:-30}"
 run trends/bench_trends

@@ -1,13 +1,16 @@
 // CPU cost of the panel's polling next to mbpoll's, in the same run: the panel in this
 // process, driven as the operator drives it, polls one m7-sim; mbpoll polls a second one
-// at the same rate (one 10-register read a second, 19200 8N1).
-// Usage: bench_cpu_vs_mbpoll [--seconds N]
+// at the same rate (one 10-register read a second, 19200 8N1). Once on a paced line (bytes
+// arrive one or two at a time, as from an on-board UART) and once behind a USB adapter
+// (16 ms latency timer: an answer arrives in one or two pieces).
+// Usage: bench_cpu_vs_mbpoll [--seconds N]   (N seconds for each line kind)
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -72,10 +75,16 @@ struct Row {
     std::string polls;
 };
 
-void PrintTable(const std::vector<Row>& rows, int seconds, double ratio) {
-    std::printf("CPU of the panel and of mbpoll polling side by side: %d s window, one "
-                "10-register read a second each, m7-sim at 19200 8N1\n\n",
-                seconds);
+struct LineKind {
+    const char* name;
+    int latencyTimerMs;
+};
+
+void PrintTable(const LineKind& line, const std::vector<Row>& rows, int seconds, double ratio) {
+    std::printf("\n### %s line\n\nCPU of the panel and of mbpoll polling side by side: %d s "
+                "window, one 10-register read a second each, m7-sim at 19200 8N1, latency "
+                "timer %d ms (0: none)\n\n",
+                line.name, seconds, line.latencyTimerMs);
     std::printf("| process | CPU s in window | CPU ms per s | wake-ups per s | CPU s whole run "
                 "| answers / requests, whole run |\n|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
@@ -88,13 +97,36 @@ void PrintTable(const std::vector<Row>& rows, int seconds, double ratio) {
                     runCpu, row.polls.c_str());
     }
     std::printf("\nPanel / mbpoll CPU in the window: %.2fx (goal within 3x)\n", ratio);
-    std::printf("The panel's threads are read from /proc/self/task; its I/O thread wakes for "
+}
+
+void PrintNotes() {
+    std::printf("\nThe panel's threads are read from /proc/self/task; its I/O thread wakes for "
                 "every chunk the line delivers.\n");
     std::printf("Wake-ups are the times the scheduler put a thread on a CPU (schedstat), the "
                 "same on any machine; CPU time per wake-up is what varies between machines.\n");
     std::printf("The panel's figure is this whole process (getrusage RUSAGE_SELF, every thread, "
                 "painting included); the others are read from /proc/<pid>/schedstat in the "
                 "window and from wait4 at their end.\n");
+}
+
+// The two processes' figures of one line kind, for the closing comparison.
+struct Summary {
+    const char* line;
+    Row panel;
+    Row mbpoll;
+};
+
+void PrintSummary(const std::vector<Summary>& summaries, int seconds) {
+    std::printf("\n### Both line kinds\n\n| line | panel CPU ms per s | panel wake-ups per s | "
+                "mbpoll CPU ms per s | mbpoll wake-ups per s | panel / mbpoll CPU |\n"
+                "|---|---|---|---|---|---|\n");
+    for (const Summary& s : summaries) {
+        std::printf(
+            "| %s | %.3f | %.1f | %.3f | %.1f | %.2fx |\n", s.line,
+            s.panel.windowCpu * 1000 / seconds, static_cast<double>(s.panel.windowRuns) / seconds,
+            s.mbpoll.windowCpu * 1000 / seconds, static_cast<double>(s.mbpoll.windowRuns) / seconds,
+            s.panel.windowCpu / s.mbpoll.windowCpu);
+    }
 }
 
 std::string PollsText(const Polls& polls) {
@@ -152,17 +184,12 @@ ChildProcess StartMbpoll(const std::string& devicePath, const std::string& outpu
                         outputFile);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    UseOffscreenUnlessSet();
-    PanelApplication app(argc, argv);
-    InstallFontSubstitutions();
-    const int seconds = IntOption(argc, argv, "--seconds", 60);
-    const QTemporaryDir scratch;
-    const std::string mbpollOutput = scratch.filePath("mbpoll.out").toStdString();
-    Simulator panelSim(19200);
-    Simulator mbpollSim(19200);
+// One side-by-side run on fresh simulators and a fresh window; prints its table.
+std::optional<Summary> Measure(const LineKind& line, int seconds, const QTemporaryDir& scratch) {
+    const std::string mbpollOutput =
+        scratch.filePath(QString("mbpoll-%1.out").arg(line.latencyTimerMs)).toStdString();
+    Simulator panelSim(19200, line.latencyTimerMs);
+    Simulator mbpollSim(19200, line.latencyTimerMs);
     ChildProcess mbpoll = StartMbpoll(mbpollSim.path, mbpollOutput);
 
     ProtocolState state;
@@ -174,8 +201,8 @@ int main(int argc, char** argv) {
     QObject::connect(&form.Comm1, &TComm::OnReceiveData, &form, [&] { ++panelPolls.answered; });
     if (!OperateToPolling(form, panelSim.path) ||
         !RunEventLoopUntil([&] { return form.Memo12->text() == "1"; }, 10000)) {
-        std::puts("the panel did not complete a poll cycle");
-        return 1;
+        std::printf("the panel did not complete a poll cycle on the %s line\n", line.name);
+        return std::nullopt;
     }
 
     std::vector<Other> others = {{"mbpoll", mbpoll, {}},
@@ -189,7 +216,29 @@ int main(int argc, char** argv) {
     std::vector<Row> rows = PanelRows(panelBefore, panelPolls);
     std::vector<Row> otherRows = OtherRows(others);
     otherRows.front().polls = PollsText(MbpollPolls(mbpollOutput));
+    const Summary summary{line.name, rows.front(), otherRows.front()};
     rows.insert(rows.end(), otherRows.begin(), otherRows.end());
-    PrintTable(rows, seconds, rows.front().windowCpu / otherRows.front().windowCpu);
+    PrintTable(line, rows, seconds, summary.panel.windowCpu / summary.mbpoll.windowCpu);
+    return summary;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    UseOffscreenUnlessSet();
+    PanelApplication app(argc, argv);
+    InstallFontSubstitutions();
+    const int seconds = IntOption(argc, argv, "--seconds", 60);
+    const QTemporaryDir scratch;
+    std::vector<Summary> summaries;
+    for (const LineKind& line : {LineKind{"paced", 0}, LineKind{"USB adapter", 16}}) {
+        const auto summary = Measure(line, seconds, scratch);
+        if (!summary) {
+            return 1;
+        }
+        summaries.push_back(*summary);
+    }
+    PrintSummary(summaries, seconds);
+    PrintNotes();
     return 0;
 }

@@ -10,8 +10,10 @@
 
 #include "tform1.h"
 
-Simulator::Simulator(int baud)
-    : process({M7_SIM_PATH, "--baud", std::to_string(baud)}), path(process.readLine(5000)) {
+Simulator::Simulator(int baud, int latencyTimerMs)
+    : process({M7_SIM_PATH, "--baud", std::to_string(baud), "--latency-timer",
+               std::to_string(latencyTimerMs)}),
+      path(process.readLine(5000)) {
     if (path.empty()) {
         throw std::runtime_error("m7-sim printed no device path");
     }

@@ -9,9 +9,10 @@
 
 class TForm1;
 
-// m7-sim at the given line rate; its device path is the first line it prints.
+// m7-sim at the given line rate, behind a USB adapter with that latency timer unless it
+// is 0; its device path is the first line it prints.
 struct Simulator {
-    explicit Simulator(int baud);
+    explicit Simulator(int baud, int latencyTimerMs = 0);
     ChildProcess process;
     std::string path;
 };

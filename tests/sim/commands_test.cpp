@@ -95,6 +95,7 @@ TEST_P(SimOptions, Parse) {
     EXPECT_EQ(options->link, c.expected->link);
     EXPECT_EQ(options->log, c.expected->log);
     EXPECT_EQ(options->help, c.expected->help);
+    EXPECT_EQ(options->latencyTimer, c.expected->latencyTimer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                    })},
         OptionCase{{"--link", "/tmp/ttyM7"}, With([](Options& o) { o.link = "/tmp/ttyM7"; })},
         OptionCase{{"--help"}, With([](Options& o) { o.help = true; })},
-        OptionCase{{"--address", "0"}, std::nullopt},
+        OptionCase{{"--latency-timer", "16"}, With([](Options& o) { o.latencyTimer = 16; })},
+        OptionCase{{"--latency-timer", "255"}, With([](Options& o) { o.latencyTimer = 255; })},
+        OptionCase{{"--latency-timer", "0"}, Options{}},
+        OptionCase{{"--latency-timer", "256"}, std::nullopt},
+        OptionCase{{"--latency-timer"}, std::nullopt}, OptionCase{{"--address", "0"}, std::nullopt},
         OptionCase{{"--address", "248"}, std::nullopt}, OptionCase{{"--address"}, std::nullopt},
         OptionCase{{"--baud", "fast"}, std::nullopt}, OptionCase{{"--baud", "0"}, std::nullopt},
         OptionCase{{"--fault", "wobble"}, std::nullopt}, OptionCase{{"--link", ""}, std::nullopt},

@@ -9,6 +9,7 @@ namespace {
 constexpr int kMaxAddress = 247; // the highest unit address Modbus allows a slave
 constexpr int kMinBaud = 300;
 constexpr int kMaxBaud = 921600;
+constexpr int kMaxLatencyTimer = 255; // the most an FTDI adapter's timer can be set to
 
 bool ParseInRange(std::string_view text, int low, int high, int& out) {
     const auto number = ParseNumber(text);
@@ -35,12 +36,18 @@ std::string ApplyValue(std::string_view name, std::string_view value, Options& o
         options.fault = fault.value_or(options.fault);
         return fault ? "" : "--fault takes one of: " + std::string(FaultNames());
     }
+    if (name == "--latency-timer") {
+        return ParseInRange(value, 0, kMaxLatencyTimer, options.latencyTimer)
+                   ? ""
+                   : "--latency-timer takes 0 to 255";
+    }
     options.link = value;
     return value.empty() ? "--link takes a path" : "";
 }
 
 bool TakesValue(std::string_view name) {
-    return name == "--address" || name == "--baud" || name == "--fault" || name == "--link";
+    return name == "--address" || name == "--baud" || name == "--fault" || name == "--link" ||
+           name == "--latency-timer";
 }
 
 } // namespace
@@ -65,7 +72,8 @@ std::variant<Options, std::string> ParseOptions(std::span<const std::string_view
 }
 
 std::string Usage() {
-    return "usage: m7-sim [--address N] [--baud B] [--fault NAME] [--link PATH] [--log]\n"
+    return "usage: m7-sim [--address N] [--baud B] [--fault NAME] [--latency-timer MS]\n"
+           "              [--link PATH] [--log]\n"
            "A simulated M7 controller: a Modbus RTU slave on a new pseudo-terminal.\n"
            "Prints the terminal's path on stdout, then reads commands on stdin.\n"
            "  --address N   unit address, 1 to 247 (1)\n"
@@ -73,6 +81,11 @@ std::string Usage() {
            "  --fault NAME  " +
            std::string(FaultNames()) +
            " (none)\n"
+           "  --latency-timer MS\n"
+           "                model a USB-serial adapter (FTDI and alike): bytes still arrive at\n"
+           "                the line rate, but reach the terminal only when the adapter's\n"
+           "                timer runs out (every MS ms, 1 to 255) or it holds 62 bytes;\n"
+           "                0 hands each byte over as it arrives, as an on-board port (0)\n"
            "  --link PATH   also make PATH a symbolic link to the terminal\n"
            "  --log         print every frame in hexadecimal on stderr\n" +
            kCommandHelp + "\n";

@@ -13,7 +13,8 @@ struct Options {
     int address = 1;
     int baud = 19200;
     Fault fault = Fault::None;
-    std::string link; // empty: no link
+    std::string link;     // empty: no link
+    int latencyTimer = 0; // ms; 0: no USB adapter on the line
     bool log = false;
     bool help = false;
 };

@@ -36,15 +36,17 @@ std::uint32_t Seed() {
 } // namespace
 
 Simulator::Simulator(const Options& options)
-    : address_(options.address), baud_(options.baud), linkPath_(options.link), log_(options.log),
-      pty_(OpenPty()), reader_(pty_.master.Get(), options.address, options.baud),
-      replies_(options.baud), model_(Seed()), line_(options.baud), fault_(options.fault),
-      random_(Seed()), stdin_(STDIN_FILENO), lastTick_(Clock::now()) {
+    : address_(options.address), baud_(options.baud), latencyTimer_(options.latencyTimer),
+      linkPath_(options.link), log_(options.log), pty_(OpenPty()),
+      reader_(pty_.master.Get(), options.address, options.baud), replies_(options.baud),
+      model_(Seed()), line_(options.baud, latencyTimer_), fault_(options.fault), random_(Seed()),
+      stdin_(STDIN_FILENO), lastTick_(Clock::now()) {
     if (!linkPath_.empty()) {
         link_ = std::make_unique<SymLink>(linkPath_, pty_.path);
     }
     log_.Note("unit " + std::to_string(options.address) + ", " + std::to_string(options.baud) +
-              " baud, fault " + std::string(FaultName(fault_)));
+              " baud, fault " + std::string(FaultName(fault_)) + ", latency timer " +
+              std::to_string(latencyTimer_.count()) + " ms");
 }
 
 int Simulator::Run() {
@@ -204,7 +206,7 @@ void Simulator::DropLine() {
     link_.reset();
     pty_.slave.Reset();
     pty_.master.Reset();
-    line_ = Transmitter(baud_);
+    line_ = Transmitter(baud_, latencyTimer_);
 }
 
 // A new device, as a USB adapter plugged back in gets: the link's name stays, the

@@ -46,6 +46,7 @@ private:
 
     const int address_;
     const int baud_;
+    const std::chrono::milliseconds latencyTimer_;
     const std::string linkPath_;
     Log log_;
     SignalPipe signals_;
