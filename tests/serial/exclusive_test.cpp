@@ -3,10 +3,12 @@
 #include "device_holders.h"
 #include "sim_process.h"
 
-#include <QProcess>
 #include <QRegularExpression>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -51,30 +53,65 @@ int OpenErrorAsNobody(const std::string& path) {
     return error;
 }
 
-// The two terminals socat links, from its -d -d report.
+// The two terminals socat links, from its -d -d report. Started with posix_spawn, not
+// QProcess, for the thread checker's sake (see sim_process.h).
 class Socat {
 public:
     Socat() {
-        process_.setReadChannel(QProcess::StandardError);
-        process_.start("socat", {"-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"});
+        int err[2] = {-1, -1};
+        if (::pipe2(err, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        std::vector<std::string> words{"socat", "-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"};
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "socat", &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(err[1]);
+        stderr_ = err[0];
+        readPaths();
+    }
+    ~Socat() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(stderr_);
+    }
+    Socat(const Socat&) = delete;
+    Socat& operator=(const Socat&) = delete;
+
+    QStringList paths;
+
+private:
+    void readPaths() {
         static const QRegularExpression pty(QStringLiteral("PTY is (\\S+)"));
-        while (paths.size() < 2 && process_.waitForReadyRead(5000)) {
-            buffered_ += QString::fromUtf8(process_.readAllStandardError());
+        QString buffered;
+        pollfd readable{stderr_, POLLIN, 0};
+        char chunk[512];
+        while (pid_ > 0 && paths.size() < 2 && ::poll(&readable, 1, 5000) == 1) {
+            const ssize_t n = ::read(stderr_, chunk, sizeof chunk);
+            if (n <= 0) {
+                return;
+            }
+            buffered += QString::fromUtf8(chunk, static_cast<qsizetype>(n));
             paths.clear();
-            for (const auto& match : pty.globalMatch(buffered_)) {
+            for (const auto& match : pty.globalMatch(buffered)) {
                 paths << match.captured(1);
             }
         }
     }
-    ~Socat() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    QStringList paths;
 
-private:
-    QProcess process_;
-    QString buffered_;
+    pid_t pid_ = -1;
+    int stderr_ = -1;
 };
 
 } // namespace
