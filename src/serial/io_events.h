@@ -4,6 +4,9 @@
 // sees them in order.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,7 +27,13 @@ public:
     // bell is called on the I/O thread that queued the event.
     explicit IoEvents(std::function<void()> bell) : bell_(std::move(bell)) {}
 
+    // Events of a kind nobody listens to are dropped here, before they wake anyone.
+    void setWanted(IoEvent::Kind kind, bool wanted) { wanted_[Index(kind)] = wanted; }
+
     void push(IoEvent event) {
+        if (!wanted_[Index(event.kind)]) {
+            return;
+        }
         {
             const std::lock_guard lock(mutex_);
             queue_.push_back(std::move(event));
@@ -43,7 +52,10 @@ public:
     }
 
 private:
+    static std::size_t Index(IoEvent::Kind kind) { return static_cast<std::size_t>(kind); }
+
     const std::function<void()> bell_;
+    std::array<std::atomic<bool>, 4> wanted_{true, true, true, true};
     std::mutex mutex_;
     std::deque<IoEvent> queue_;
 };

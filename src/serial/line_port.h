@@ -33,7 +33,8 @@ public:
 
     // Reader thread only. Blocks until bytes came and then the read interval passed without
     // any, or into is full; with continuing (the bytes before were not yet followed by the
-    // silence) the silence may come first, and ends the read with nothing.
+    // silence) the silence may come first, and ends the read with nothing. A read woken
+    // early (a change of interval) may also return nothing, and is simply made again.
     LineRead read(std::span<std::uint8_t> into, bool continuing);
     // The line errors since the last call, as TComm::LineError bits. Reader thread only.
     int takeLineErrors();
@@ -50,7 +51,9 @@ public:
 
     // From the thread that opened the port.
     void applySettings(const TComm::LineSettings& line);
-    void setReadInterval(std::uint32_t ms);
+    // The next read takes the new interval; one under way on reader that has no byte yet is
+    // started again under it, one with bytes goes on without taking a silence for its end.
+    void setReadInterval(std::uint32_t ms, std::thread& reader);
 
     // Ends the opening for the I/O threads: a call of this port blocked on thread returns
     // promptly, and every later call returns at once. May be repeated.

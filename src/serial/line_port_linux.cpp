@@ -1,6 +1,6 @@
 // The port on Linux: a terminal device whose VMIN and VTIME time the read interval in the
-// kernel, an eventfd beside it to wake a reader waiting for the first byte, and a signal
-// for a thread blocked inside read(), write() or tcdrain().
+// kernel. Closing wakes a thread blocked in read(), write() or tcdrain() with a signal,
+// and one waiting in poll() (intervals the kernel cannot time) through an eventfd.
 #include "line_port.h"
 
 #include "custom_speed.h"
@@ -73,9 +73,8 @@ private:
     bool device_;
 };
 
-enum class Wait { Readable, Quiet, Gone, Ending };
+enum class Wait { Readable, Quiet, Interrupted, Gone, Ending };
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // The lock file first, as every program keeping the convention does, then the device.
@@ -111,7 +110,8 @@ struct LinePort::Impl {
     Impl& operator=(const Impl&) = delete;
 
     Wait waitForInput(std::optional<milliseconds> limit) const;
-    LineRead readSome(std::span<std::uint8_t> into, const ReadTiming& timing);
+    // changes: the count of interval changes taken before the read's timing was.
+    LineRead readSome(std::span<std::uint8_t> into, std::uint64_t changes);
     void takeRate(std::uint32_t asked);
 
     QLockFile lockFile;
@@ -119,6 +119,7 @@ struct LinePort::Impl {
     Descriptor wake{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
     termios restore{};
     std::atomic<std::uint32_t> intervalMs;
+    std::atomic<std::uint64_t> timingChanges{0};
     std::atomic<std::uint32_t> rate{0};
     std::atomic<bool> ending{false};
     std::optional<LineCounters> counters;
@@ -162,40 +163,36 @@ void LinePort::Impl::takeRate(std::uint32_t asked) {
     rate = speeds ? speeds->output : asked;
 }
 
-// Waits for a byte beside the wake descriptor, for ever or up to limit. A signal meant
-// for someone else does not shorten the wait.
+// Waits for a byte beside the wake descriptor, for ever or up to limit. A signal ends the
+// wait with nothing, and the reader starts a new one: after a change of interval, under
+// the new interval.
 Wait LinePort::Impl::waitForInput(std::optional<milliseconds> limit) const {
-    const auto deadline = limit ? Clock::now() + *limit : Clock::time_point::max();
-    for (;;) {
-        int timeoutMs = -1;
-        if (limit) {
-            const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
-            timeoutMs = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
-        }
-        pollfd fds[2] = {{fd.get(), POLLIN, 0}, {wake.get(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, timeoutMs);
-        if (ending) {
-            return Wait::Ending;
-        }
-        if (ready == 0) {
-            return Wait::Quiet;
-        }
-        if (ready > 0) {
-            const bool readable = (fds[0].revents & POLLIN) != 0 || !LineLost(fd.get());
-            return readable ? Wait::Readable : Wait::Gone;
-        }
-        if (errno != EINTR) {
-            return Wait::Gone;
-        }
+    const int timeoutMs =
+        limit ? static_cast<int>(std::min<long long>(limit->count(), INT_MAX)) : -1;
+    pollfd fds[2] = {{fd.get(), POLLIN, 0}, {wake.get(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    if (ending) {
+        return Wait::Ending;
     }
+    if (ready == 0) {
+        return Wait::Quiet;
+    }
+    if (ready < 0) {
+        return errno == EINTR ? Wait::Interrupted : Wait::Gone;
+    }
+    const bool readable = (fds[0].revents & POLLIN) != 0 || !LineLost(fd.get());
+    return readable ? Wait::Readable : Wait::Gone;
 }
 
-// A read interrupted before its first byte returns EINTR; one with bytes returns them.
-LineRead LinePort::Impl::readSome(std::span<std::uint8_t> into, const ReadTiming& timing) {
+// A read interrupted before its first byte returns EINTR; one with bytes returns them, and
+// if the interval changed meanwhile, its end says nothing about the silence.
+LineRead LinePort::Impl::readSome(std::span<std::uint8_t> into, std::uint64_t changes) {
+    const ReadTiming timing = ReadTimingFor(intervalMs);
     const ssize_t n = ::read(fd.get(), into.data(), into.size());
     if (n > 0) {
         const auto count = static_cast<std::size_t>(n);
-        return {count, timing.endedOnSilence(count, into.size()), false, false};
+        const bool silent = timing.endedOnSilence(count, into.size()) && changes == timingChanges;
+        return {count, silent, false, false};
     }
     if (ending) {
         return {0, false, false, true};
@@ -218,26 +215,34 @@ LinePort::LinePort(const QString& commName, const TComm::LineSettings& line,
 
 LinePort::~LinePort() = default;
 
-// Kernel-timed, the read itself waits out the silence once the first byte is in; the
-// wait before it is for that first byte, on the wake descriptor too. Timed here, each
-// wait for more bytes is bounded by the interval.
+// Kernel-timed, one read() waits for the first byte and then for the silence: the reader
+// sleeps on the terminal's input alone (a poll() would also wake whenever the far end
+// makes room for output). Timed here, and after a read the kernel ended before the
+// silence, the wait for more bytes is a poll() bounded by the interval, beside the wake
+// descriptor.
 LineRead LinePort::read(std::span<std::uint8_t> into, bool continuing) {
+    const std::uint64_t changes = impl_->timingChanges;
     const std::uint32_t ms = impl_->intervalMs;
-    const ReadTiming timing = ReadTimingFor(ms);
-    const bool timedHere = continuing && (!timing.kernelTimed || timing.min > 1);
-    const auto limit = timedHere ? std::optional(milliseconds(ms)) : std::nullopt;
+    if (impl_->ending) {
+        return {0, false, false, true};
+    }
+    if (!continuing && ReadTimingFor(ms).kernelTimed) {
+        return impl_->readSome(into, changes);
+    }
+    const auto limit = continuing ? std::optional(milliseconds(ms)) : std::nullopt;
     switch (impl_->waitForInput(limit)) {
     case Wait::Ending:
         return {0, false, false, true};
     case Wait::Quiet:
         return {0, true, false, false};
+    case Wait::Interrupted:
+        return {};
     case Wait::Gone:
         return {0, false, true, false};
     case Wait::Readable:
         break;
     }
-    // The interval may have changed during the wait; the line has the new one by now.
-    return impl_->readSome(into, ReadTimingFor(impl_->intervalMs));
+    return impl_->readSome(into, changes);
 }
 
 int LinePort::takeLineErrors() {
@@ -285,10 +290,15 @@ void LinePort::applySettings(const TComm::LineSettings& line) {
     impl_->takeRate(line.baudRate);
 }
 
-// The line first: a reader that sees the new interval finds the line timing by it.
-void LinePort::setReadInterval(std::uint32_t ms) {
+// The line first: a reader that sees the new interval finds the line timing by it. A
+// read() takes VMIN and VTIME as it starts, so one under way is woken to start again.
+void LinePort::setReadInterval(std::uint32_t ms, std::thread& reader) {
     ApplyReadTiming(impl_->fd.get(), ReadTimingFor(ms));
     impl_->intervalMs = ms;
+    ++impl_->timingChanges;
+    if (reader.joinable()) {
+        ::pthread_kill(reader.native_handle(), kWakeSignal);
+    }
 }
 
 void LinePort::interrupt(std::thread& thread) {

@@ -517,8 +517,9 @@ void LinePort::applySettings(const Line& line) {
     impl_->apply(line);
 }
 
-// A read already past its first byte keeps the interval it started with.
-void LinePort::setReadInterval(std::uint32_t ms) {
+// A read waits for its first byte before it starts, so it always starts under the interval
+// set last; one already past its first byte keeps the interval it started with.
+void LinePort::setReadInterval(std::uint32_t ms, std::thread&) {
     COMMTIMEOUTS timeouts = TimeoutsFor(ms);
     ::SetCommTimeouts(impl_->device.get(), &timeouts);
     impl_->intervalMs = ms;

@@ -26,8 +26,9 @@ public:
 
     bool write(LineWriter::Frame frame) { return writer_.queue(std::move(frame)); }
     void applySettings(const TComm::LineSettings& line);
-    void setReadInterval(std::uint32_t ms) { port_.setReadInterval(ms); }
+    void setReadInterval(std::uint32_t ms) { port_.setReadInterval(ms, readThread_); }
     std::optional<IoEvent> takeEvent() { return events_.takeOne(); }
+    void setWanted(IoEvent::Kind kind, bool wanted) { events_.setWanted(kind, wanted); }
 
 private:
     std::thread start(const char* name, std::function<void()> body);

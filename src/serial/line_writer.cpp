@@ -33,23 +33,30 @@ microseconds InterFrameSilence(std::uint32_t baud) {
     return std::max(kLeastSilence, microseconds((bitMicros + baud - 1) / baud));
 }
 
+// The writer waits on the queue only while it is empty; otherwise it is busy with it. It
+// is woken once the lock is let go, so that it does not wake only to wait for the lock.
 bool LineWriter::queue(Frame frame) {
-    const std::lock_guard lock(mutex_);
-    if (stopping_) {
-        return false;
+    bool wake = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return false;
+        }
+        wake = queue_.empty();
+        queue_.push_back(std::move(frame));
     }
-    // The writer waits on the queue only while it is empty; otherwise it is busy with it.
-    if (queue_.empty()) {
+    if (wake) {
         changed_.notify_one();
     }
-    queue_.push_back(std::move(frame));
     return true;
 }
 
 void LineWriter::stop() {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
     changed_.notify_one();
 }
 

@@ -2,6 +2,8 @@
 
 #include "line_session.h"
 
+#include <QMetaMethod>
+
 TComm::TComm(QObject* parent) : QObject(parent) {
     connect(&bell_, &IoBell::rung, this, &TComm::takeIoEvent, Qt::QueuedConnection);
 }
@@ -16,6 +18,7 @@ void TComm::OpenPort() {
     }
     io_ = std::make_unique<LineSession>(commName_, line_, timeouts_.readInterval,
                                         [bell = &bell_] { emit bell->rung(); });
+    reportOnlyWhatIsListenedTo();
 }
 
 void TComm::ClosePort() {
@@ -45,6 +48,25 @@ void TComm::setReadIntervalTimeout(quint32 ms) {
     timeouts_.readInterval = ms;
     if (isOpen()) {
         io_->setReadInterval(ms);
+    }
+}
+
+void TComm::connectNotify(const QMetaMethod&) {
+    reportOnlyWhatIsListenedTo();
+}
+
+void TComm::disconnectNotify(const QMetaMethod&) {
+    reportOnlyWhatIsListenedTo();
+}
+
+// An event nobody listens to would still wake the GUI thread; the panel itself listens to
+// neither of these.
+void TComm::reportOnlyWhatIsListenedTo() {
+    if (isOpen()) {
+        io_->setWanted(IoEvent::Kind::SendEmpty,
+                       isSignalConnected(QMetaMethod::fromSignal(&TComm::OnSendDataEmpty)));
+        io_->setWanted(IoEvent::Kind::LineErrors,
+                       isSignalConnected(QMetaMethod::fromSignal(&TComm::OnReceiveError)));
     }
 }
 

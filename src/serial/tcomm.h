@@ -173,11 +173,13 @@ signals:
     void OnReceiveError(TComm* Sender, int Errors);
     void OnSendDataEmpty(TComm* Sender);
 
-private:
-    // Tests hand the I/O thread jobs of their own through it.
-    friend struct TCommTestSeam;
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
+private:
     void takeIoEvent();
+    void reportOnlyWhatIsListenedTo();
     void dispatch(const IoEvent& event);
     void stopIo();
 

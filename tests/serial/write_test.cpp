@@ -1,4 +1,5 @@
 #include "comm_harness.h"
+#include "line_session.h"
 
 #include <algorithm>
 #include <array>
@@ -43,4 +44,35 @@ TEST_F(CommOnPty, ClosingDiscardsOutputNotYetSent) {
     Pump(200ms);
     comm.ClosePort();
     EXPECT_LT(pty.read(2 * big.size(), 1s).size(), 2 * big.size());
+}
+
+// An event nobody listens to never leaves the I/O thread; one listened to after the
+// opening is raised from then on.
+TEST(TCommListeners, SendEmptyIsRaisedOnlyWhileSomeoneListens) {
+    PtyPair pty;
+    {
+        LineSession session(NameOf(pty), TComm::LineSettings{}, 100, [] {});
+        const Bytes frame = Frame(8);
+        session.setWanted(IoEvent::Kind::SendEmpty, false);
+        ASSERT_TRUE(session.write(frame));
+        ASSERT_EQ(pty.read(8, 1s), frame);
+        Pump(100ms);
+        EXPECT_FALSE(session.takeEvent()) << "an event no one wants was queued";
+        session.setWanted(IoEvent::Kind::SendEmpty, true);
+        ASSERT_TRUE(session.write(frame));
+        bool emptied = false;
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto event = session.takeEvent();
+            emptied = emptied || (event && event->kind == IoEvent::Kind::SendEmpty);
+            return emptied;
+        }));
+    }
+    TComm comm;
+    comm.setCommName(NameOf(pty));
+    comm.OpenPort();
+    int empties = 0;
+    QObject::connect(&comm, &TComm::OnSendDataEmpty, [&empties] { ++empties; });
+    const Bytes frame = Frame(8);
+    ASSERT_TRUE(comm.QueueWrite(frame.data(), 8));
+    EXPECT_TRUE(WaitUntil([&] { return empties == 1; }));
 }
