@@ -1,5 +1,7 @@
 // Receive latency of TComm on a pseudo-terminal: from the far end's last byte of a 25-byte
-// response to OnReceiveData on the GUI thread. Usage: bench_serial_latency [frames]
+// response to OnReceiveData on the GUI thread, at the panel's read interval of 100 ms,
+// which the kernel times (VTIME, in its own clock ticks), and at 150 ms, which VTIME
+// cannot say and the reader times itself. Usage: bench_serial_latency [frames]
 #include "pty_pair.h"
 #include "tcomm.h"
 
@@ -44,15 +46,42 @@ double Quantile(const std::vector<double>& sorted, double q) {
     return sorted[index];
 }
 
-void PrintTable(std::vector<double> ms, int lost, quint32 intervalMs) {
-    std::sort(ms.begin(), ms.end());
-    const double median = Quantile(ms, 0.5);
-    std::printf("TComm receive latency, %zu-byte frames, ReadIntervalTimeout %u ms\n", kFrameLength,
-                intervalMs);
-    std::printf("%-8s %10s %10s %10s %10s %12s %6s\n", "frames", "min ms", "median ms", "p99 ms",
-                "max ms", "median-intv", "lost");
-    std::printf("%-8zu %10.2f %10.2f %10.2f %10.2f %12.2f %6d\n", ms.size(), ms.front(), median,
-                Quantile(ms, 0.99), ms.back(), median - intervalMs, lost);
+struct Row {
+    quint32 intervalMs;
+    std::vector<double> ms;
+    int lost = 0;
+};
+
+Row Measure(quint32 intervalMs, int frames) {
+    PtyPair pty;
+    TComm comm;
+    comm.setCommName(QString::fromStdString(pty.slavePath()));
+    comm.setReadIntervalTimeout(intervalMs);
+    comm.OpenPort();
+    Row row{intervalMs, {}, 0};
+    PtyPair::Bytes frame(kFrameLength);
+    for (int i = 0; i < frames; ++i) {
+        std::fill(frame.begin(), frame.end(), static_cast<std::uint8_t>(i));
+        if (const auto ms = TimeOneFrame(pty, comm, frame)) {
+            row.ms.push_back(*ms);
+        } else {
+            ++row.lost;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::sort(row.ms.begin(), row.ms.end());
+    return row;
+}
+
+void PrintRow(const Row& row, const char* timedBy) {
+    if (row.ms.empty()) {
+        std::printf("%-9u %-7s no frame was delivered\n", row.intervalMs, timedBy);
+        return;
+    }
+    const double median = Quantile(row.ms, 0.5);
+    std::printf("%-9u %-7s %7zu %9.2f %9.2f %9.2f %9.2f %12.2f %5d\n", row.intervalMs, timedBy,
+                row.ms.size(), row.ms.front(), median, Quantile(row.ms, 0.99), row.ms.back(),
+                median - row.intervalMs, row.lost);
 }
 
 } // namespace
@@ -60,29 +89,12 @@ void PrintTable(std::vector<double> ms, int lost, quint32 intervalMs) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-
-    PtyPair pty;
-    TComm comm;
-    comm.setCommName(QString::fromStdString(pty.slavePath()));
-    comm.OpenPort();
-
-    PtyPair::Bytes frame(kFrameLength);
-    std::vector<double> latencies;
-    int lost = 0;
-    for (int i = 0; i < frames; ++i) {
-        std::fill(frame.begin(), frame.end(), static_cast<std::uint8_t>(i));
-        if (const auto ms = TimeOneFrame(pty, comm, frame)) {
-            latencies.push_back(*ms);
-        } else {
-            ++lost;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    comm.ClosePort();
-    if (latencies.empty()) {
-        std::puts("no frame was delivered");
-        return 1;
-    }
-    PrintTable(latencies, lost, comm.readIntervalTimeout());
-    return lost == 0 ? 0 : 1;
+    std::printf("TComm receive latency, %zu-byte frames\n", kFrameLength);
+    std::printf("%-9s %-7s %7s %9s %9s %9s %9s %12s %5s\n", "interval", "timed", "frames", "min ms",
+                "median ms", "p99 ms", "max ms", "median-intv", "lost");
+    const Row kernel = Measure(100, frames);
+    PrintRow(kernel, "kernel");
+    const Row reader = Measure(150, frames);
+    PrintRow(reader, "reader");
+    return kernel.lost == 0 && reader.lost == 0 && !kernel.ms.empty() && !reader.ms.empty() ? 0 : 1;
 }

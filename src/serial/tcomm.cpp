@@ -51,23 +51,27 @@ void TComm::setReadIntervalTimeout(quint32 ms) {
     }
 }
 
-void TComm::connectNotify(const QMetaMethod&) {
-    reportOnlyWhatIsListenedTo();
-}
-
-void TComm::disconnectNotify(const QMetaMethod&) {
-    reportOnlyWhatIsListenedTo();
+// Qt calls this under its own lock, where no QObject function may be called: a listener
+// that comes while the port is open is only switched on. One that goes leaves its events
+// on until the next opening.
+void TComm::connectNotify(const QMetaMethod& signal) {
+    if (!isOpen()) {
+        return;
+    }
+    if (signal == QMetaMethod::fromSignal(&TComm::OnSendDataEmpty)) {
+        io_->setWanted(IoEvent::Kind::SendEmpty, true);
+    } else if (signal == QMetaMethod::fromSignal(&TComm::OnReceiveError)) {
+        io_->setWanted(IoEvent::Kind::LineErrors, true);
+    }
 }
 
 // An event nobody listens to would still wake the GUI thread; the panel itself listens to
 // neither of these.
 void TComm::reportOnlyWhatIsListenedTo() {
-    if (isOpen()) {
-        io_->setWanted(IoEvent::Kind::SendEmpty,
-                       isSignalConnected(QMetaMethod::fromSignal(&TComm::OnSendDataEmpty)));
-        io_->setWanted(IoEvent::Kind::LineErrors,
-                       isSignalConnected(QMetaMethod::fromSignal(&TComm::OnReceiveError)));
-    }
+    io_->setWanted(IoEvent::Kind::SendEmpty,
+                   isSignalConnected(QMetaMethod::fromSignal(&TComm::OnSendDataEmpty)));
+    io_->setWanted(IoEvent::Kind::LineErrors,
+                   isSignalConnected(QMetaMethod::fromSignal(&TComm::OnReceiveError)));
 }
 
 // One ring, one event. Rings left over from an earlier opening find this one's queue, or

@@ -71,8 +71,11 @@ TEST(TCommListeners, SendEmptyIsRaisedOnlyWhileSomeoneListens) {
     comm.setCommName(NameOf(pty));
     comm.OpenPort();
     int empties = 0;
-    QObject::connect(&comm, &TComm::OnSendDataEmpty, [&empties] { ++empties; });
+    const auto listener =
+        QObject::connect(&comm, &TComm::OnSendDataEmpty, [&empties] { ++empties; });
     const Bytes frame = Frame(8);
     ASSERT_TRUE(comm.QueueWrite(frame.data(), 8));
     EXPECT_TRUE(WaitUntil([&] { return empties == 1; }));
+    // Qt tells the component of both under its own lock, which must not be taken again.
+    EXPECT_TRUE(QObject::disconnect(listener));
 }
