@@ -1,5 +1,5 @@
-// The lock file that QSerialPort keeps beside an open device (/var/lock/LCK..ttyUSB0), the
-// convention by which programs of every kind keep off a port another has.
+// The lock file kept beside an open device (/var/lock/LCK..ttyUSB0, where Qt's programs keep
+// theirs), the convention by which programs of every kind keep off a port another has.
 #pragma once
 
 #include "device_holders.h"
