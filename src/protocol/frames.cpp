@@ -16,10 +16,10 @@ RequestFrame Seal(std::uint8_t address, std::uint8_t function, std::uint8_t low2
 } // namespace
 
 RequestFrame BuildReadRequest(std::uint8_t address, std::uint8_t start, std::uint8_t count) {
-    return Seal(address, 0x03, start, 0x00, count);
+    return Seal(address, kReadHoldingFunction, start, 0x00, count);
 }
 
 RequestFrame BuildWriteRequest(std::uint8_t address, std::uint8_t reg, std::uint16_t value) {
-    return Seal(address, 0x06, reg, static_cast<std::uint8_t>(value >> 8),
+    return Seal(address, kWriteSingleFunction, reg, static_cast<std::uint8_t>(value >> 8),
                 static_cast<std::uint8_t>(value & 0xFFu));
 }
