@@ -68,7 +68,7 @@ struct Quantity {
 struct NamedBit {
     std::string_view key;
     std::string_view name;
-    QuantityId register_;
+    QuantityId source; // the bit register it belongs to
     std::uint8_t bit;
 };
 
