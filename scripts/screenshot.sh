@@ -4,6 +4,8 @@
 #   screenshot.sh OUT.png [options]
 #     -l LOCALE   run the panel in this locale (zh_CN.UTF-8 for the Chinese windows)
 #     -s LINE     a line for the simulator once polling runs ("alarms 0x5"); repeatable
+#     -c "X Y"    a click at a place of the screen once polling runs ("612 144" is the
+#                 run/stop switch); repeatable
 #     -w SECONDS  polling before the keys are pressed (default 8)
 #     -k KEYS     keys pressed on the panel, as xdotool names them (ctrl+d opens diagnostics)
 #     -r WxH      size given to the window the keys opened
@@ -19,11 +21,12 @@ build=${M7_BUILD_DIR:-$root/build}
 out=$1
 shift
 locale=C.UTF-8 wait_s=8 after_s=3 keys="" size="" crop=1720x720+215+95
-sim_lines=()
-while getopts "l:s:w:k:r:a:g:" option; do
+sim_lines=() clicks=()
+while getopts "l:s:c:w:k:r:a:g:" option; do
     case $option in
     l) locale=$OPTARG ;;
     s) sim_lines+=("$OPTARG") ;;
+    c) clicks+=("$OPTARG") ;;
     w) wait_s=$OPTARG ;;
     k) keys=$OPTARG ;;
     r) size=$OPTARG ;;
@@ -39,7 +42,7 @@ install_missing xvfb xdotool imagemagick
 
 work=$(mktemp -d)
 display=:$((60 + RANDOM % 200))
-Xvfb "$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2560x1200x24 >/dev/null 2>&1 &
 xvfb=$!
 mkfifo "$work/sim-in"
 "$build/tools/m7-sim/m7-sim" --link "$work/port" <"$work/sim-in" >/dev/null &
@@ -57,8 +60,13 @@ click 877 133 # 端口
 xdotool key ctrl+a type "$work/port"
 click 823 235 # 打开串口
 click 244 144 # 通讯
+sleep 2
 for line in "${sim_lines[@]}"; do
     echo "$line" >&3
+done
+for place in "${clicks[@]}"; do
+    # shellcheck disable=SC2086
+    click $place
 done
 sleep "$wait_s"
 if [ -n "$keys" ]; then
@@ -69,7 +77,7 @@ if [ -n "$keys" ]; then
         xdotool windowsize "$window" "${size%x*}" "${size#*x}"
     fi
 fi
-xdotool mousemove 1900 1070
+xdotool mousemove 2550 1190
 sleep "$after_s"
 import -window root -crop "$crop" +repage "$out"
 echo "wrote $out"
