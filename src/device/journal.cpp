@@ -75,6 +75,19 @@ std::vector<JournalEntry> Journal::Page(const JournalFilter& filter, std::uint64
     return page;
 }
 
+std::vector<JournalEntry> Journal::PageAfter(const JournalFilter& filter, std::uint64_t afterSeq,
+                                             std::size_t count) const {
+    std::vector<JournalEntry> page;
+    std::size_t index =
+        afterSeq < firstSeq_ ? 0 : static_cast<std::size_t>(afterSeq - firstSeq_ + 1);
+    for (; index < records_.size() && page.size() < count; ++index) {
+        if (Matches(records_[index], filter)) {
+            page.push_back(Unpack(index));
+        }
+    }
+    return page;
+}
+
 std::size_t Journal::MemoryBytes() const {
     return records_.size() * sizeof(Record) + textBytes_ + texts_.capacity() * sizeof(std::string);
 }

@@ -34,6 +34,11 @@ public:
     // Up to `count` entries that match, newest first, each numbered below `beforeSeq`.
     virtual std::vector<JournalEntry> Page(const JournalFilter& filter, std::uint64_t beforeSeq,
                                            std::size_t count) const = 0;
+    // Up to `count` entries that match, oldest first, each numbered above `afterSeq`: for
+    // reading all of a range in time order, as an export does.
+    virtual std::vector<JournalEntry> PageAfter(const JournalFilter& filter,
+                                                std::uint64_t afterSeq,
+                                                std::size_t count) const = 0;
 };
 
 // The journal of the run: numbers each entry, keeps the newest in memory (the oldest
@@ -58,6 +63,8 @@ public:
     JournalEntry At(std::uint64_t seq) const;
     std::vector<JournalEntry> Page(const JournalFilter& filter, std::uint64_t beforeSeq,
                                    std::size_t count) const override;
+    std::vector<JournalEntry> PageAfter(const JournalFilter& filter, std::uint64_t afterSeq,
+                                        std::size_t count) const override;
     std::size_t MemoryBytes() const;
 
 private:

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "alarm_board.h"
 #include "block_quality.h"
+#include "event_journal.h"
 #include "frames.h"
+#include "journal.h"
 #include "panel_clock.h"
 #include "panel_line.h"
 #include "port_reconnect.h"
@@ -17,6 +20,8 @@
 #include "trend_samples.h"
 #include "ui_form1.h"
 
+class AlarmMenuEntry;
+class AlarmsWindow;
 class DiagnosticsWindow;
 class PanelMenu;
 struct LineSettingsView;
@@ -29,6 +34,7 @@ class TForm1 : public QMainWindow, public Ui::Form1 {
     Q_OBJECT
 public:
     TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     TComm Comm1;
     QTimer Timer1;
@@ -57,6 +63,10 @@ public:
     const LineRecord& lineRecord() const { return line_.record(); }
     const TrendSamples& trendSamples() const { return trendSamples_; }
     const BlockQuality& quality() const { return quality_; }
+    // The alarms and the journal of alarms and events; the journal's listeners hear each
+    // entry as it is made.
+    AlarmBoard& alarms() { return alarms_; }
+    Journal& journal() { return journal_; }
     // Where every stored answer and change of the line goes; views add themselves here.
     PanelListeners& listeners() { return line_.listeners(); }
     PanelClock& clock() { return clock_; }
@@ -75,6 +85,7 @@ private:
     LineSettingsView LineSettingsNow() const;
     std::string PortSettingsText() const;
     void ShowTrends();
+    void ShowAlarms();
 
     ProtocolState& state_;
     RegisterImage& image_;
@@ -83,8 +94,13 @@ private:
     PanelLine line_;
     BlockQuality quality_;
     TrendSamples trendSamples_;
+    Journal journal_;
+    EventJournal events_;
+    AlarmBoard alarms_;
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;
     PortReconnect reconnect_;              // waits for a device that went away while open
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
+    AlarmsWindow* alarmsWindow_ = nullptr; // made when first asked for
+    AlarmMenuEntry* alarmMenuEntry_ = nullptr;
 };

@@ -1,12 +1,15 @@
-// What the panel offers beside the designed window: its context menu, the diagnostics
-// window, and the link lamp's tooltip. The designed window itself does not change.
+// What the panel offers beside the designed window: its context menu, the diagnostics and
+// alarm windows, and the link lamp's tooltip. The designed window itself does not change.
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
+#include "alarm_menu_entry.h"
+#include "alarms_window.h"
 #include "diagnostics_window.h"
 #include "link_lamp_tip.h"
 #include "panel_menu.h"
+#include "system_user.h"
 #include "tform1.h"
 
 namespace {
@@ -45,6 +48,9 @@ void TForm1::AddWindowsOnDemand() {
                          [this] { ShowDiagnostics(); });
     panelMenu_->AddEntry(tr("Trends…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                          [this] { ShowTrends(); });
+    QAction* alarms = panelMenu_->AddEntry(tr("Alarms…"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                           [this] { ShowAlarms(); });
+    alarmMenuEntry_ = new AlarmMenuEntry(alarms, alarms_, this);
     new LinkLampTip(line_.record(), {Image14, Image7}, this);
 }
 
@@ -57,6 +63,24 @@ void TForm1::ShowDiagnostics() {
     diagnostics_->show();
     diagnostics_->raise();
     diagnostics_->activateWindow();
+}
+
+// What watches the alarms goes before them; the panel's end is the journal's last entry.
+TForm1::~TForm1() {
+    delete alarmsWindow_;
+    delete alarmMenuEntry_;
+    events_.PanelEnded();
+}
+
+void TForm1::ShowAlarms() {
+    if (alarmsWindow_ == nullptr) {
+        alarmsWindow_ =
+            new AlarmsWindow(alarms_, journal_, journal_, clock_, SystemUserName(), this);
+        PlaceBeside(*alarmsWindow_, *this);
+    }
+    alarmsWindow_->show();
+    alarmsWindow_->raise();
+    alarmsWindow_->activateWindow();
 }
 
 LineSettingsView TForm1::LineSettingsNow() const {

@@ -104,6 +104,20 @@ TEST(Journal, PagesComeNewestFirstThroughTheFilter) {
     }
 }
 
+TEST(Journal, PagesAfterComeOldestFirstThroughTheFilter) {
+    Journal journal(4);
+    for (int i = 1; i <= 6; ++i) {
+        journal.Add(AlarmAt(i * 1000, static_cast<AlarmId>(i % 2), JournalEvent::Raised));
+    }
+    JournalFilter odd;
+    odd.alarm = 1;
+    EXPECT_EQ(Seqs(journal.PageAfter({}, 0, 10)), (std::vector<std::uint64_t>{3, 4, 5, 6}))
+        << "from the oldest kept";
+    EXPECT_EQ(Seqs(journal.PageAfter({}, 3, 2)), (std::vector<std::uint64_t>{4, 5}));
+    EXPECT_EQ(Seqs(journal.PageAfter(odd, 0, 10)), (std::vector<std::uint64_t>{3, 5}));
+    EXPECT_TRUE(journal.PageAfter({}, 6, 10).empty());
+}
+
 TEST(Journal, KeepsTheNewestAndNumbersOn) {
     Journal journal(3, 41);
     for (int i = 0; i < 5; ++i) {

@@ -1,5 +1,6 @@
 // The designed window's part: it feeds the samples and opens the trend window.
 #include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "block_response.h"
@@ -24,10 +25,10 @@ protected:
 };
 
 TEST_F(PanelTrendsTest, TrendsOpensFromTheContextMenuOnce) {
-    // The menu's last entry, after the diagnostics where the menu has them.
-    const QList<QAction*> actions = form->actions();
-    ASSERT_FALSE(actions.isEmpty());
-    QAction* trends = actions.back();
+    // The menu's second entry, after the diagnostics.
+    const QList<QAction*> actions = form->findChild<QMenu*>("panelMenu")->actions();
+    ASSERT_GE(actions.size(), 2);
+    QAction* trends = actions[1];
     EXPECT_EQ(form->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(trends->text(), QString::fromUtf8("Trends…"));
     EXPECT_EQ(trends->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));

@@ -1,5 +1,6 @@
 // The panel polling the simulated controller: a new setpoint from the knob shows on the
 // trend window as the output and the currents climbing.
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(TrendsSim, TheKnobsSetpointClimbsOnThePlot) {
     QTest::mouseClick(form.iSwitchLed1, Qt::LeftButton);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form.iSwitchLed1->caption() == "STOP"; }, 3 * kCycleMs));
-    form.actions().back()->trigger();
+    form.findChild<QMenu*>("panelMenu")->actions()[1]->trigger();
     auto* window = form.findChild<TrendsWindow*>();
     ASSERT_NE(window, nullptr);
     const auto output = [&] {
