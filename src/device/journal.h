@@ -36,8 +36,7 @@ public:
                                            std::size_t count) const = 0;
     // Up to `count` entries that match, oldest first, each numbered above `afterSeq`: for
     // reading all of a range in time order, as an export does.
-    virtual std::vector<JournalEntry> PageAfter(const JournalFilter& filter,
-                                                std::uint64_t afterSeq,
+    virtual std::vector<JournalEntry> PageAfter(const JournalFilter& filter, std::uint64_t afterSeq,
                                                 std::size_t count) const = 0;
 };
 

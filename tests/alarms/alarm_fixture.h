@@ -26,9 +26,7 @@ protected:
         form->Comm1ReceiveData(&form->Comm1, bytes.data(), static_cast<quint16>(bytes.size()));
     }
 
-    QAction* AlarmsEntry() const {
-        return form->findChild<QMenu*>("panelMenu")->actions().at(2);
-    }
+    QAction* AlarmsEntry() const { return form->findChild<QMenu*>("panelMenu")->actions().at(2); }
 
     AlarmsWindow* Open() {
         AlarmsEntry()->trigger();
@@ -51,7 +49,5 @@ protected:
         return window->journal()->model()->index(row, column).data().toString();
     }
 
-    static void SelectRow(AlarmsWindow* window, int row) {
-        window->list()->selectRow(row);
-    }
+    static void SelectRow(AlarmsWindow* window, int row) { window->list()->selectRow(row); }
 };

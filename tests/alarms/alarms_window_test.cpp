@@ -1,8 +1,8 @@
 // The alarm window as the operator meets it: opened from the designed window's menu, the
 // alarms that await the operator listed in words, acknowledged and shelved by name, and the
 // journal of what happened.
-#include <QDialogButtonBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,8 +86,7 @@ TEST_F(AlarmWindowTest, WhatIsNotStoredRaisesNothing) {
     state.PollPhase = 1;
     std::vector<std::uint8_t> corrupted = BlockResponse({0, 0, 0, 0x1FF, 0, 0, 0, 0, 0, 0});
     corrupted[8] ^= 0x01;
-    form->Comm1ReceiveData(&form->Comm1, corrupted.data(),
-                           static_cast<quint16>(corrupted.size()));
+    form->Comm1ReceiveData(&form->Comm1, corrupted.data(), static_cast<quint16>(corrupted.size()));
     state.WritePending = 1;
     Alarms(0x1FF);
     EXPECT_EQ(form->alarms().AwaitingAcknowledgement(), 0U);
@@ -115,7 +114,8 @@ TEST_F(AlarmWindowTest, ShelvingTakesAReasonAndHidesTheAlarmUntilUnshelved) {
     EXPECT_EQ(AlarmsEntry()->text(), QString::fromUtf8("Alarms…"));
     EXPECT_TRUE(window->shelvedLabel()->isVisibleTo(window));
     EXPECT_TRUE(window->shelvedLabel()->text().contains("pump swap"));
-    EXPECT_EQ(JournalCell(window, 0, JournalModel::WhatColumn), "Shelved for 1 h 00 min: pump swap");
+    EXPECT_EQ(JournalCell(window, 0, JournalModel::WhatColumn),
+              "Shelved for 1 h 00 min: pump swap");
     EXPECT_EQ(JournalCell(window, 0, JournalModel::UserColumn), LoginName());
 
     Alarms(0);

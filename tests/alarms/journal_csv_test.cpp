@@ -47,7 +47,8 @@ TEST(JournalCsv, TextsWithCommasQuotesAndLineBreaksStayInTheirCell) {
     shelved.text = "pump \"B\", then\nvalve";
     const QByteArray row = JournalCsvRow(shelved);
     EXPECT_TRUE(row.endsWith(",Normal,900000,ann\n")) << row.toStdString();
-    EXPECT_TRUE(row.contains(",\"Shelved for 15 min 00 s: pump \"\"B\"\", then\nvalve\",")) << row.toStdString();
+    EXPECT_TRUE(row.contains(",\"Shelved for 15 min 00 s: pump \"\"B\"\", then\nvalve\","))
+        << row.toStdString();
 }
 
 // A file that cannot be written leaves nothing behind, and the reason names the path.
@@ -67,9 +68,15 @@ TEST(JournalCsv, AFailureSaysWhyAndLeavesNothing) {
 
 TEST(AlarmText, DurationsAndStatesInWords) {
     const std::vector<std::pair<std::int64_t, const char*>> durations{
-        {0, "0.0 s"},          {2999, "3.0 s"},          {59949, "59.9 s"},
-        {60000, "1 min 00 s"}, {3599000, "59 min 59 s"}, {3600000, "1 h 00 min"},
-        {86399000, "23 h 59 min"}, {90000000, "1 d 01 h"}, {-5, "0.0 s"},
+        {0, "0.0 s"},
+        {2999, "3.0 s"},
+        {59949, "59.9 s"},
+        {60000, "1 min 00 s"},
+        {3599000, "59 min 59 s"},
+        {3600000, "1 h 00 min"},
+        {86399000, "23 h 59 min"},
+        {90000000, "1 d 01 h"},
+        {-5, "0.0 s"},
     };
     for (const auto& [ms, text] : durations) {
         EXPECT_EQ(AlarmText::Duration(ms), text) << ms;

@@ -22,8 +22,8 @@ class AlarmsWindow : public QWidget, public AlarmWatcher {
 public:
     static constexpr int kRefreshMs = 1000;
 
-    AlarmsWindow(AlarmBoard& board, Journal& journal, const JournalPages& pages,
-                 PanelClock& clock, QString user, QWidget* parent);
+    AlarmsWindow(AlarmBoard& board, Journal& journal, const JournalPages& pages, PanelClock& clock,
+                 QString user, QWidget* parent);
     ~AlarmsWindow() override;
 
     void AlarmsChanged() override;

@@ -45,9 +45,10 @@ QString Failure(const QString& path, const QString& reason) {
 } // namespace
 
 QByteArray JournalCsvHeading() {
-    return Line({JournalCsv::tr("Time"), JournalCsv::tr("Time (ms since 1970 UTC)"), JournalCsv::tr("Number"), JournalCsv::tr("Name"),
-                 JournalCsv::tr("Event"), JournalCsv::tr("What happened"), JournalCsv::tr("State after"), JournalCsv::tr("Duration (ms)"),
-                 JournalCsv::tr("User")});
+    return Line({JournalCsv::tr("Time"), JournalCsv::tr("Time (ms since 1970 UTC)"),
+                 JournalCsv::tr("Number"), JournalCsv::tr("Name"), JournalCsv::tr("Event"),
+                 JournalCsv::tr("What happened"), JournalCsv::tr("State after"),
+                 JournalCsv::tr("Duration (ms)"), JournalCsv::tr("User")});
 }
 
 QByteArray JournalCsvRow(const JournalEntry& entry) {

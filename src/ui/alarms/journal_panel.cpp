@@ -74,15 +74,16 @@ QWidget* JournalPanel::BuildFilters() {
     kind_->addItem(tr("All kinds"), JournalFilter::kEveryKind);
     kind_->addItem(tr("Alarms"), JournalFilter::Bit(JournalKind::Alarm));
     kind_->addItem(tr("Commands"), JournalFilter::Bit(JournalKind::Command));
-    kind_->addItem(tr("Line and panel"), JournalFilter::Bit(JournalKind::Line) |
-                                             JournalFilter::Bit(JournalKind::Panel));
+    kind_->addItem(tr("Line and panel"),
+                   JournalFilter::Bit(JournalKind::Line) | JournalFilter::Bit(JournalKind::Panel));
     fromOn_ = new QCheckBox(tr("From"), bar);
     from_ = TimeEdit(bar, -3600 * 1000);
     toOn_ = new QCheckBox(tr("to"), bar);
     to_ = TimeEdit(bar, 0);
     auto* csv = new QPushButton(tr("Export CSV…"), bar);
     csv->setToolTip(tr("Writes the entries that pass the filters, oldest first"));
-    for (QWidget* widget : std::initializer_list<QWidget*>{alarm_, kind_, fromOn_, from_, toOn_, to_}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{alarm_, kind_, fromOn_, from_, toOn_, to_}) {
         row->addWidget(widget);
     }
     row->addStretch(1);
@@ -141,9 +142,9 @@ void JournalPanel::ApplyFilter() {
 }
 
 void JournalPanel::AskExportCsv() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export the journal"), QStringLiteral("m7-journal.csv"),
-        tr("Comma-separated values (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export the journal"),
+                                                      QStringLiteral("m7-journal.csv"),
+                                                      tr("Comma-separated values (*.csv)"));
     if (!path.isEmpty()) {
         ExportCsvTo(path);
     }

@@ -26,7 +26,8 @@ ShelveDialog::ShelveDialog(AlarmId preselected, QWidget* parent)
         alarms_->addItem(AlarmText::Name(id), id);
     }
     alarms_->setCurrentIndex(preselected < kAlarmCount ? preselected : 0);
-    lengths_->addItem(tr("15 minutes"), QVariant::fromValue<qint64>(milliseconds(minutes(15)).count()));
+    lengths_->addItem(tr("15 minutes"),
+                      QVariant::fromValue<qint64>(milliseconds(minutes(15)).count()));
     lengths_->addItem(tr("1 hour"), QVariant::fromValue<qint64>(milliseconds(hours(1)).count()));
     lengths_->addItem(tr("8 hours"), QVariant::fromValue<qint64>(milliseconds(hours(8)).count()));
     reason_->setMaxLength(kReasonMaxLength);
