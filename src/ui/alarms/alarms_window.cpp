@@ -168,12 +168,10 @@ void AlarmsWindow::UpdateButtons() {
 }
 
 void AlarmsWindow::ShowKept() {
-    const QLocale locale;
-    QString note = tr("The journal is kept in memory for this run only, and is gone when the "
-                      "panel ends: %n entries (the newest %1 are kept).",
-                      "", static_cast<int>(journal_.size()))
-                       .arg(locale.toString(static_cast<qulonglong>(Journal::kKeptEntries)));
-    journalPanel_->SetKeptNote(note);
+    journalPanel_->SetKeptNote(
+        tr("The journal is kept in memory for this run only, and is gone when the panel ends "
+           "(at most the newest %1 entries).")
+            .arg(QLocale().toString(static_cast<qulonglong>(Journal::kKeptEntries))));
 }
 
 std::vector<AlarmId> AlarmsWindow::SelectedIds() const {
