@@ -245,23 +245,23 @@
     </message>
     <message>
         <location line="+30"/>
-        <source>Acknowledge</source>
-        <translation>确认</translation>
+        <source>&amp;Acknowledge</source>
+        <translation>确认(&amp;A)</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Acknowledge all visible</source>
-        <translation>确认全部所列报警</translation>
+        <source>Acknowledge a&amp;ll visible</source>
+        <translation>确认全部所列报警(&amp;L)</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Shelve…</source>
-        <translation>搁置…</translation>
+        <source>&amp;Shelve…</source>
+        <translation>搁置(&amp;S)…</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Unshelve</source>
-        <translation>取消搁置</translation>
+        <source>&amp;Unshelve</source>
+        <translation>取消搁置(&amp;U)</translation>
     </message>
     <message>
         <location line="+11"/>

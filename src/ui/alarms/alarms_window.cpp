@@ -75,10 +75,10 @@ QWidget* AlarmsWindow::BuildButtons(QWidget* parent) {
     auto* bar = new QWidget(parent);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    acknowledge_ = new QPushButton(tr("Acknowledge"), bar);
-    acknowledgeAll_ = new QPushButton(tr("Acknowledge all visible"), bar);
-    shelve_ = new QPushButton(tr("Shelve…"), bar);
-    unshelve_ = new QPushButton(tr("Unshelve"), bar);
+    acknowledge_ = new QPushButton(tr("&Acknowledge"), bar);
+    acknowledgeAll_ = new QPushButton(tr("Acknowledge a&ll visible"), bar);
+    shelve_ = new QPushButton(tr("&Shelve…"), bar);
+    unshelve_ = new QPushButton(tr("&Unshelve"), bar);
     auto* menu = new QMenu(unshelve_);
     unshelve_->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, &AlarmsWindow::FillUnshelveMenu);

@@ -47,11 +47,11 @@ JournalPanel::JournalPanel(Journal& journal, const JournalPages& pages, QWidget*
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     QHeaderView* header = view_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(JournalModel::TimeColumn, 170);
-    header->resizeSection(JournalModel::NameColumn, 130);
-    header->resizeSection(JournalModel::WhatColumn, 330);
-    header->resizeSection(JournalModel::StateColumn, 170);
-    header->resizeSection(JournalModel::DurationColumn, 90);
+    header->resizeSection(JournalModel::TimeColumn, 165);
+    header->resizeSection(JournalModel::NameColumn, 125);
+    header->resizeSection(JournalModel::WhatColumn, 320);
+    header->resizeSection(JournalModel::StateColumn, 165);
+    header->resizeSection(JournalModel::DurationColumn, 85);
     header->setStretchLastSection(true);
     layout->addWidget(view_, 1);
     layout->addWidget(BuildNotes());
