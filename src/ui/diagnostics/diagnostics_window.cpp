@@ -192,6 +192,6 @@ void DiagnosticsWindow::Save() {
 void DiagnosticsWindow::SaveTo(const QString& path) {
     QString error;
     if (!WriteLogFile(record_, path, error)) {
-        QMessageBox::warning(this, windowTitle(), tr("The log was not saved: %1").arg(error));
+        QMessageBox::warning(this, windowTitle(), error);
     }
 }
