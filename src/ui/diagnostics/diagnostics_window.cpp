@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 
 #include "counters_table.h"
 #include "log_file.h"
+#include "save_dialog.h"
 #include "traffic_model.h"
 
 namespace {
@@ -181,9 +181,9 @@ void DiagnosticsWindow::Clear() {
 }
 
 void DiagnosticsWindow::Save() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save traffic log"),
-                                                      QDir::home().filePath("m7-traffic.txt"),
-                                                      tr("Text files (*.txt);;All files (*)"));
+    const QString path =
+        AskSavePath(this, tr("Save traffic log"), QDir::home().filePath("m7-traffic.txt"),
+                    tr("Text files (*.txt);;All files (*)"));
     if (!path.isEmpty()) {
         SaveTo(path);
     }

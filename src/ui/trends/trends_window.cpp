@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 #include "file_save.h"
+#include "save_dialog.h"
 #include "trend_csv.h"
 #include "trend_readout.h"
 
@@ -181,8 +181,8 @@ bool TrendsWindow::SaveImage(const QString& path, QString& error) const {
 }
 
 void TrendsWindow::AskExportCsv() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export CSV"), QStringLiteral("trends.csv"), tr("CSV files (*.csv)"));
+    const QString path =
+        AskSavePath(this, tr("Export CSV"), QStringLiteral("trends.csv"), tr("CSV files (*.csv)"));
     QString error;
     if (!path.isEmpty() && !ExportCsv(path, error)) {
         QMessageBox::warning(this, windowTitle(), error);
@@ -190,8 +190,8 @@ void TrendsWindow::AskExportCsv() {
 }
 
 void TrendsWindow::AskSaveImage() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save image"), QStringLiteral("trends.png"), tr("PNG images (*.png)"));
+    const QString path =
+        AskSavePath(this, tr("Save image"), QStringLiteral("trends.png"), tr("PNG images (*.png)"));
     QString error;
     if (!path.isEmpty() && !SaveImage(path, error)) {
         QMessageBox::warning(this, windowTitle(), error);
