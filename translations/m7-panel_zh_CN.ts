@@ -446,12 +446,7 @@
 <context>
     <name>JournalCsv</name>
     <message>
-        <location filename="../src/ui/alarms/journal_csv.cpp" line="+42"/>
-        <source>Could not write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location filename="../src/ui/alarms/journal_csv.cpp" line="+56"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>

@@ -1,11 +1,10 @@
 #include "journal_csv.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "alarm_text.h"
+#include "file_save.h"
 
 namespace {
 
@@ -34,12 +33,21 @@ class JournalCsv {
     Q_DECLARE_TR_FUNCTIONS(JournalCsv)
 };
 
-bool WriteAll(QSaveFile& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size();
-}
-
-QString Failure(const QString& path, const QString& reason) {
-    return JournalCsv::tr("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+// Page after page, oldest first, until a page comes back short.
+bool WriteRows(SaveSink& sink, const JournalPages& pages, const JournalFilter& filter) {
+    std::uint64_t after = 0;
+    for (;;) {
+        const std::vector<JournalEntry> page = pages.PageAfter(filter, after, kPageSize);
+        for (const JournalEntry& entry : page) {
+            if (!sink.Write(JournalCsvRow(entry))) {
+                return false;
+            }
+        }
+        if (page.size() < kPageSize) {
+            return true;
+        }
+        after = page.back().seq;
+    }
 }
 
 } // namespace
@@ -63,28 +71,12 @@ QByteArray JournalCsvRow(const JournalEntry& entry) {
 
 QString WriteJournalCsv(const JournalPages& pages, const JournalFilter& filter,
                         const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Failure(path, file.errorString());
-    }
-    bool written = WriteAll(file, JournalCsvHeading());
-    std::uint64_t after = 0;
-    while (written) {
-        const std::vector<JournalEntry> page = pages.PageAfter(filter, after, kPageSize);
-        QByteArray rows;
-        for (const JournalEntry& entry : page) {
-            rows += JournalCsvRow(entry);
-        }
-        written = WriteAll(file, rows);
-        if (page.size() < kPageSize) {
-            break;
-        }
-        after = page.back().seq;
-    }
-    if (!written || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Failure(path, reason);
-    }
-    return {};
+    QString error;
+    SaveFile(
+        path,
+        [&](SaveSink& sink) {
+            return sink.Write(JournalCsvHeading()) && WriteRows(sink, pages, filter);
+        },
+        error);
+    return error;
 }

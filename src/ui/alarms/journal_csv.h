@@ -12,7 +12,8 @@
 QByteArray JournalCsvHeading();
 QByteArray JournalCsvRow(const JournalEntry& entry);
 
-// Writes the file whole or not at all, reading the journal a page at a time. Empty on
-// success, else a one-line reason that names the path.
+// Writes the file whole or not at all (through the panel's one way of saving files),
+// reading the journal a page at a time. Empty on success, else a one-line reason that
+// names the path.
 QString WriteJournalCsv(const JournalPages& pages, const JournalFilter& filter,
                         const QString& path);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "alarm_text.h"
 #include "journal_csv.h"
 #include "journal_model.h"
+#include "save_dialog.h"
 
 namespace {
 
