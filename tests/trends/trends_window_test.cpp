@@ -444,8 +444,11 @@ TEST(TrendsClockTest, AStepOfTheWallClockHidesReordersAndDropsNothing) {
         std::vector<QList<QPointF>> segments;
         for (TrendChartView* view : window.views()) {
             for (QAbstractSeries* series : view->plot()->series()) {
+                if (series->name() != "Voltage") {
+                    continue;
+                }
                 auto* points = static_cast<QLineSeries*>(series);
-                if (series->name() == "Voltage" && points->count() > 0) {
+                if (points->count() > 0) {
                     segments.push_back(points->points());
                 }
             }
