@@ -80,6 +80,7 @@ bool AlarmBoard::Acknowledge(AlarmId id, std::string_view user) {
     if (!IsUnacknowledged(status.state)) {
         return false;
     }
+    slots_[id].changedThisRun = true;
     const PanelTime now = clock_.Now();
     status.state = AfterAcknowledge(status.state);
     if (status.state == AlarmState::Normal) {
@@ -99,6 +100,7 @@ bool AlarmBoard::Shelve(AlarmId id, std::chrono::milliseconds length, std::strin
     if (Blank(reason) || length <= std::chrono::milliseconds{0}) {
         return false;
     }
+    slots_[id].changedThisRun = true;
     const PanelTime now = clock_.Now();
     status.shelvedUntil = now + length;
     status.shelvedBy = user;
@@ -117,6 +119,7 @@ bool AlarmBoard::Unshelve(AlarmId id, std::string_view user) {
     if (!status.shelved()) {
         return false;
     }
+    slots_[id].changedThisRun = true;
     status.shelvedUntil.reset();
     status.shelvedBy.clear();
     status.shelveReason.clear();
@@ -157,6 +160,64 @@ std::vector<AlarmId> AlarmBoard::Shelved() const {
     return shelved;
 }
 
+std::vector<SavedAlarm> AlarmBoard::Snapshot() const {
+    std::vector<SavedAlarm> saved;
+    for (AlarmId id = 0; id < kAlarmCount; ++id) {
+        const AlarmStatus& status = Status(id);
+        const bool rose = status.state != AlarmState::Normal;
+        SavedAlarm alarm;
+        alarm.alarm = id;
+        alarm.state = status.state;
+        alarm.roseMs = rose ? clock_.WallMs(status.roseAt) : 0;
+        if (status.clearedAt) {
+            alarm.clearedMs = clock_.WallMs(*status.clearedAt);
+        }
+        if (status.shelvedUntil) {
+            alarm.shelvedUntilMs = clock_.WallMs(*status.shelvedUntil);
+        }
+        alarm.shelvedBy = status.shelvedBy;
+        alarm.shelveReason = status.shelveReason;
+        saved.push_back(std::move(alarm));
+    }
+    return saved;
+}
+
+void AlarmBoard::Restore(const std::vector<SavedAlarm>& saved) {
+    for (const SavedAlarm& alarm : saved) {
+        if (alarm.alarm < kAlarmCount && !slots_[alarm.alarm].changedThisRun) {
+            RestoreOne(alarm);
+        }
+    }
+    TellWatchers();
+}
+
+void AlarmBoard::RestoreOne(const SavedAlarm& saved) {
+    AlarmStatus& status = slots_[saved.alarm].status;
+    status.state = saved.state;
+    status.roseAt = clock_.FromWallMs(saved.roseMs);
+    status.clearedAt.reset();
+    if (saved.clearedMs) {
+        status.clearedAt = clock_.FromWallMs(*saved.clearedMs);
+    }
+    if (saved.alarm == kCommunicationLost && IsActive(status.state)) {
+        status.state = AfterClear(status.state);
+        status.clearedAt = clock_.Now();
+    }
+    if (status.state != AlarmState::ClearedUnacknowledged) {
+        status.clearedAt.reset();
+    }
+    status.shelvedUntil.reset();
+    if (saved.shelvedUntilMs) {
+        status.shelvedUntil = clock_.FromWallMs(*saved.shelvedUntilMs);
+    }
+    status.shelvedBy = saved.shelvedBy;
+    status.shelveReason = saved.shelveReason;
+    const std::uint16_t bit = BitOf(saved.alarm);
+    activeBits_ =
+        static_cast<std::uint16_t>(IsActive(status.state) ? activeBits_ | bit : activeBits_ & ~bit);
+    changed_ = true;
+}
+
 void AlarmBoard::AddWatcher(AlarmWatcher& watcher) {
     if (std::find(watchers_.begin(), watchers_.end(), &watcher) == watchers_.end()) {
         watchers_.push_back(&watcher);
@@ -170,6 +231,7 @@ void AlarmBoard::RemoveWatcher(AlarmWatcher& watcher) {
 void AlarmBoard::Raise(AlarmId id, PanelTime time) {
     Slot& slot = slots_.at(id);
     AlarmStatus& status = slot.status;
+    slot.changedThisRun = true;
     status.state = AfterRise(status.state);
     status.roseAt = time;
     status.clearedAt.reset();
@@ -193,6 +255,7 @@ void AlarmBoard::Raise(AlarmId id, PanelTime time) {
 void AlarmBoard::Clear(AlarmId id, PanelTime time) {
     Slot& slot = slots_.at(id);
     AlarmStatus& status = slot.status;
+    slot.changedThisRun = true;
     const std::int64_t activeMs = Ms(time - status.roseAt);
     status.state = AfterClear(status.state);
     if (status.state == AlarmState::ClearedUnacknowledged) {

@@ -30,6 +30,19 @@ struct AlarmStatus {
     std::chrono::milliseconds ActiveFor(PanelTime now) const;
 };
 
+// An alarm's state as kept across a restart, in wall time (ms since 1970 UTC).
+struct SavedAlarm {
+    AlarmId alarm = 0;
+    AlarmState state = AlarmState::Normal;
+    std::int64_t roseMs = 0;
+    std::optional<std::int64_t> clearedMs;
+    std::optional<std::int64_t> shelvedUntilMs;
+    std::string shelvedBy;
+    std::string shelveReason;
+
+    bool operator==(const SavedAlarm&) const = default;
+};
+
 // Told after anything an alarm window shows has changed, whether it was journalled or not.
 class AlarmWatcher {
 public:
@@ -74,6 +87,14 @@ public:
     std::size_t AwaitingAcknowledgement() const;
     std::vector<AlarmId> Shelved() const;
 
+    // Every alarm's state, to be kept for the next run.
+    std::vector<SavedAlarm> Snapshot() const;
+    // Takes the states an earlier run left, for the alarms this run has not changed yet.
+    // "Communication lost" cannot be active before anything is polled: one left active
+    // comes back cleared, unacknowledged if it was. A shelving that ran out meanwhile
+    // ends at the next tick.
+    void Restore(const std::vector<SavedAlarm>& saved);
+
     void AddWatcher(AlarmWatcher& watcher);
     void RemoveWatcher(AlarmWatcher& watcher);
 
@@ -92,8 +113,10 @@ private:
     struct Slot {
         AlarmStatus status;
         Chatter chatter;
+        bool changedThisRun = false;
     };
 
+    void RestoreOne(const SavedAlarm& saved);
     void Raise(AlarmId id, PanelTime time);
     void Clear(AlarmId id, PanelTime time);
     bool NoteRise(Chatter& chatter, PanelTime time);

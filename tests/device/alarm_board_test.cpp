@@ -375,3 +375,47 @@ TEST(AlarmBoard, AFlappingRegisterJournalsAMinuteCountPerAlarm) {
         EXPECT_EQ(rises, kAnswers / 2);
     }
 }
+
+// A run ends with S active and unacknowledged, T cleared and unacknowledged, R shelved,
+// PWER active and acknowledged, and the line silent; the next run starts an hour later.
+TEST(AlarmBoard, ANewRunStartsFromTheStatesTheLastOneLeft) {
+    AlarmScript before;
+    before.Line(LineChange::PortOpened);
+    before.Line(LineChange::PollingOn);
+    before.Bits(kSBit | 1U << 3 | kPwerBit);
+    before.board.Acknowledge(0, "ann");
+    before.Wait(3000);
+    before.Bits(kSBit | kPwerBit);
+    before.board.Shelve(1, minutes(60), "wiring", "bob");
+    before.Wait(8000);
+    ASSERT_TRUE(IsActive(before.board.Status(kCommunicationLost).state));
+    const std::vector<SavedAlarm> saved = before.board.Snapshot();
+    ASSERT_EQ(saved.size(), kAlarmCount);
+
+    AlarmScript after;
+    after.clock.Set(before.clock.steadyMs() + 3600 * 1000);
+    after.Bits(kSBit); // S seen again this run before the store answered: kept as it is
+    after.board.Restore(saved);
+    EXPECT_EQ(after.board.Status(kS).state, AlarmState::ActiveUnacknowledged);
+    EXPECT_EQ(after.board.Status(kS).ActiveFor(after.Now()), std::chrono::milliseconds(0));
+    EXPECT_EQ(after.board.Status(3).state, AlarmState::ClearedUnacknowledged);
+    EXPECT_EQ(after.board.Status(3).ActiveFor(after.Now()), std::chrono::milliseconds(3000));
+    EXPECT_EQ(after.board.Status(0).state, AlarmState::ActiveAcknowledged);
+    EXPECT_EQ(after.board.Status(0).ActiveFor(after.Now()),
+              std::chrono::milliseconds(3600 * 1000 + 11000))
+        << "active since it rose in the last run";
+    EXPECT_EQ(after.board.Status(1).shelvedBy, "bob");
+    EXPECT_EQ(after.board.Status(kCommunicationLost).state, AlarmState::ClearedUnacknowledged)
+        << "nothing is polled yet";
+    EXPECT_EQ(after.board.Listed(), (std::vector<AlarmId>{kS, kCommunicationLost, 0, 3}));
+    EXPECT_EQ(after.board.AwaitingAcknowledgement(), 3U);
+
+    const std::size_t entries = after.journal.size();
+    after.Bits(kSBit | kPwerBit);
+    EXPECT_EQ(after.journal.size(), entries) << "PWER still active: no new rise";
+    after.Bits(kSBit);
+    EXPECT_EQ(after.Lines().back(), "3611000 pwer cleared normal 3611000ms");
+    after.Wait(1000);
+    EXPECT_EQ(after.Lines().back(), "3612000 r shelving_ended normal by bob")
+        << "its hour ran out while the panel was closed";
+}
