@@ -3,7 +3,9 @@
 // A window that hears good block answers through its own receive handler, as from the
 // controller: the decoder stores them and every listener (quality, trends) takes note.
 #include <QApplication>
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "block_response.h"
 #include "window_fixture.h"
@@ -28,6 +30,14 @@ protected:
             Answer(block, kBlocks.at(block));
         }
     }
+    // A good answer heard at a time of the test's choosing, as the decoder hands it on.
+    void AnswerAt(std::uint8_t block, PanelTime time) {
+        const Registers10& registers = kBlocks.at(block);
+        std::copy(registers.begin(), registers.end(),
+                  image.Registers.begin() + FirstRegisterOf(block));
+        form->listeners().Answer({block, time, registers});
+    }
+    PanelTime Ago(int ms) { return form->clock().Now() - std::chrono::milliseconds(ms); }
 
     // The window as it is on screen after a refresh tick. Focus is taken away so that no
     // blinking text cursor makes two grabs differ.

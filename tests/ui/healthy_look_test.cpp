@@ -64,3 +64,14 @@ TEST_F(HealthyLookTest, EveryBlockGoodIsAsDesigned) {
     form->Timer2Timer();
     ExpectAsDesigned("healthy.png");
 }
+
+TEST_F(HealthyLookTest, BackFromStaleIsAsDesigned) {
+    for (std::uint8_t block = 0; block < kBlockCount; ++block) {
+        AnswerAt(block, Ago(7000));
+    }
+    form->Timer2Timer();
+    ASSERT_TRUE(form->iAnalogDisplay4->stale());
+    AnswerAll();
+    form->Timer2Timer();
+    ExpectAsDesigned("healthy.png");
+}
