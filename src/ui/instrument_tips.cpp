@@ -68,7 +68,7 @@ QString InstrumentTips::ValueText(const InstrumentSource& source) const {
     const std::uint16_t raw = image_[quantity.reg];
     const QString value = alarm ? (BitSet(raw, source.bit->bit) ? tr("on") : tr("off"))
                                 : QuantityText::Value(quantity, raw);
-    return QStringLiteral("%1: %2").arg(name, value);
+    return tr("%1: %2").arg(name, value);
 }
 
 bool InstrumentTips::eventFilter(QObject* watched, QEvent* event) {
