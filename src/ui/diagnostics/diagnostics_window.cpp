@@ -51,7 +51,7 @@ DiagnosticsWindow::DiagnosticsWindow(LineRecord& record, const BlockQuality& qua
       settings_(std::move(settings)), tick_(this) {
     setObjectName("diagnostics");
     setWindowTitle(tr("Diagnostics"));
-    resize(880, 700);
+    resize(880, 760);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildLinePanel());
     layout->addWidget(BuildTrafficPanel(), 1);
