@@ -17,7 +17,7 @@
 <context>
     <name>DiagnosticsWindow</name>
     <message>
-        <location filename="../src/ui/diagnostics/diagnostics_window.cpp" line="+50"/>
+        <location filename="../src/ui/diagnostics/diagnostics_window.cpp" line="+53"/>
         <source>Diagnostics</source>
         <translation>诊断</translation>
     </message>
@@ -52,7 +52,12 @@
         <translation>状态</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
+        <source>Block %1 (%2-%3)</source>
+        <translation>数据块 %1（%2-%3）</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Counters</source>
         <translation>计数</translation>
     </message>
@@ -87,7 +92,7 @@
         <translation>保存…</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+62"/>
         <source>open</source>
         <translation>已打开</translation>
     </message>
@@ -97,7 +102,7 @@
         <translation>已关闭</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+30"/>
         <source>Save traffic log</source>
         <translation>保存报文记录</translation>
     </message>
@@ -158,6 +163,39 @@
         <location line="+8"/>
         <source>the writing stopped before the end</source>
         <translation>写入未完成即已停止</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentTips</name>
+    <message>
+        <location filename="../src/ui/instrument_tips.cpp" line="+53"/>
+        <source>Register %1, bit %2 (block %3)</source>
+        <translation>寄存器 %1，位 %2（数据块 %3）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register %1 (block %2)</source>
+        <translation>寄存器 %1（数据块 %2）</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Alarm %1</source>
+        <translation>警报 %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>on</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>off</source>
+        <translation>未触发</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
@@ -603,6 +641,64 @@
     </message>
 </context>
 <context>
+    <name>QualityText</name>
+    <message>
+        <location filename="../src/ui/quantities/quality_text.cpp" line="+25"/>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 d %2 h</source>
+        <translation>%1 天 %2 小时</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1, %2 ago</source>
+        <translation>%1，%2前</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>good: %1</source>
+        <translation>正常：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>stale: %1</source>
+        <translation>过时：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no answer yet</source>
+        <translation>尚无应答</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Last good answer %1</source>
+        <translation>上次正确应答：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stale: last good answer %1</source>
+        <translation>数值过时；上次正确应答：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No answer yet</source>
+        <translation>尚无应答</translation>
+    </message>
+</context>
+<context>
     <name>QuantityText</name>
     <message>
         <location filename="../src/ui/quantities/quantity_text.cpp" line="+14"/>
@@ -736,7 +832,7 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../src/ui/tform1.cpp" line="+162"/>
+        <location filename="../src/ui/tform1.cpp" line="+165"/>
         <source>Waiting for %1 to come back; the port reopens by itself once it is present. Click the button to stop waiting.</source>
         <translation>正在等待 %1 重新接入；设备一出现，串口会自动重新打开。点击按钮可停止等待。</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "decoder.h"
 #include "frames.h"
 #include "hex_text.h"
+#include "instrument_tips.h"
 #include "lamp_pictures.h"
 #include "open_failure.h"
 #include "poll_tick.h"
@@ -33,6 +34,8 @@ TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     ApplyDesignSettings();
     ConnectEvents();
     AddWindowsOnDemand();
+    instruments_ = DesignedInstruments(*this);
+    new InstrumentTips(instruments_, quality_, image_, clock_, this);
     Timer1.start();
     Timer2.start();
     FormCreate();

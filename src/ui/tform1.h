@@ -8,6 +8,7 @@
 
 #include "block_quality.h"
 #include "frames.h"
+#include "instrument_quality.h"
 #include "panel_clock.h"
 #include "panel_line.h"
 #include "port_reconnect.h"
@@ -82,6 +83,7 @@ private:
     PanelClock clock_;
     PanelLine line_;
     BlockQuality quality_;
+    std::vector<Instrument> instruments_; // what each instrument shows, for its stale look
     TrendSamples trendSamples_;
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;

@@ -51,7 +51,7 @@ void TForm1::AddWindowsOnDemand() {
 void TForm1::ShowDiagnostics() {
     if (diagnostics_ == nullptr) {
         diagnostics_ = new DiagnosticsWindow(
-            line_.record(), [this] { return LineSettingsNow(); }, this);
+            line_.record(), quality_, clock_, [this] { return LineSettingsNow(); }, this);
         PlaceBeside(*diagnostics_, *this);
     }
     diagnostics_->show();
