@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "history_fault.h"
 
@@ -67,6 +68,18 @@ void MakeFolderFor(const std::string& path) {
     if (!fs::is_directory(folder, error)) {
         throw ClassifyErrno(ENOTDIR, folder.string());
     }
+}
+
+std::optional<HistoryError> WriteProblem(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string where = folder.empty() ? std::string(".") : folder.string();
+    if (::access(where.c_str(), W_OK) != 0) {
+        return ClassifyErrno(errno, where);
+    }
+    if (Exists(path) && ::access(path.c_str(), W_OK) != 0) {
+        return ClassifyErrno(errno, path);
+    }
+    return std::nullopt;
 }
 
 std::int64_t SizeOnDisk(const std::string& path) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "history_fault.h"
+
 // Which file a path names, to notice when it is replaced or removed under the store.
 struct FileIdentity {
     std::uint64_t device = 0;
@@ -18,6 +20,11 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // Makes the folder the store's file goes into; throws a HistoryError if it cannot.
 void MakeFolderFor(const std::string& path);
+
+// What keeps the store's folder or file from being written, if anything: a missing
+// folder, a read-only one (or file). SQLite's own report of such a failure often carries
+// the errno of a fallback it tried, not of the cause.
+std::optional<HistoryError> WriteProblem(const std::string& path);
 
 // The store's file and its write-ahead log, in bytes.
 std::int64_t SizeOnDisk(const std::string& path);

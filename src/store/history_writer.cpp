@@ -323,8 +323,14 @@ void HistoryWriter::Worker::RemoveOld() {
     status_.oldestMs = oldest;
 }
 
-void HistoryWriter::Worker::Fail(const HistoryError& error, bool setAsideAllowed) {
+void HistoryWriter::Worker::Fail(const HistoryError& reported, bool setAsideAllowed) {
     db_.reset();
+    const bool maybeTheFolder = reported.fault() == HistoryFault::NoDirectory ||
+                                reported.fault() == HistoryFault::ReadOnly ||
+                                reported.fault() == HistoryFault::Io;
+    const std::optional<HistoryError> folder =
+        maybeTheFolder ? WriteProblem(config_.path) : std::nullopt;
+    const HistoryError& error = folder ? *folder : reported;
     if (SetsAside(error.fault()) && setAsideAllowed) {
         SetAsideAndRestart(error);
         return;
