@@ -72,6 +72,7 @@ private:
     void Write();
     void WritePending();
     void CloseMinutes(bool all);
+    bool CloseSomeMinutes(bool all);
     void RemoveOld();
     void Fail(const HistoryError& error, bool setAsideAllowed);
     void SetAsideAndRestart(const HistoryError& error);
@@ -281,6 +282,12 @@ void HistoryWriter::Worker::WritePending() {
 // A minute is summarized once it is over and its last answers have been taken; one
 // written to again later (the clock set back) is summarized again.
 void HistoryWriter::Worker::CloseMinutes(bool all) {
+    // The last pass leaves nothing unsummarized.
+    while (CloseSomeMinutes(all) && all) {
+    }
+}
+
+bool HistoryWriter::Worker::CloseSomeMinutes(bool all) {
     const std::int64_t closedBefore = NowMs() - kMinuteMs - config_.commitIntervalMs;
     std::vector<std::pair<std::size_t, std::int64_t>> due;
     for (const auto& minute : dirtyMinutes_) {
@@ -289,7 +296,7 @@ void HistoryWriter::Worker::CloseMinutes(bool all) {
         }
     }
     if (due.empty()) {
-        return;
+        return false;
     }
     std::set<std::pair<std::int64_t, std::int64_t>> hours;
     SqliteTransaction transaction(db_->connection());
@@ -305,6 +312,7 @@ void HistoryWriter::Worker::CloseMinutes(bool all) {
     for (const auto& minute : due) {
         dirtyMinutes_.erase(minute);
     }
+    return true;
 }
 
 void HistoryWriter::Worker::RemoveOld() {

@@ -66,6 +66,7 @@ inline HistoryWriterConfig TestConfig(const std::string& path) {
     config.path = path;
     config.commitIntervalMs = 100;
     config.retryIntervalMs = 100;
+    config.queueCapacity = 1 << 20; // tests hand over faster than a line answers
     config.nowMs = [] { return kT0 + 365 * kDayMs; };
     config.retention.answersMs = 10 * 365 * kDayMs;
     config.retention.summariesMs = 20 * 365 * kDayMs;
