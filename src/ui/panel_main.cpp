@@ -1,14 +1,49 @@
 #include "panel_main.h"
 
+#include <QFile>
+#include <cstdio>
+
+#include "export_command.h"
 #include "fonts.h"
+#include "history_settings.h"
 #include "panel_application.h"
 #include "protocol_state.h"
 #include "quit_on_signals.h"
 #include "register_image.h"
 #include "tform1.h"
 #include "translations.h"
+#include "trend_lines.h"
+
+namespace {
+
+// The exported table's columns: the trend window's lines, in its order.
+std::vector<CsvColumn> ExportColumns() {
+    std::vector<CsvColumn> columns;
+    for (const TrendLine& line : TrendLines()) {
+        columns.push_back({line.series, line.Heading()});
+    }
+    return columns;
+}
+
+// The history export runs without a window, and so without a display.
+int RunExport(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    InstallTranslations(app, QLocale::system(),
+                        TranslationDirs(QCoreApplication::applicationDirPath()));
+    QFile standardOutput;
+    QFile standardError;
+    standardOutput.open(stdout, QIODevice::WriteOnly);
+    standardError.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return RunHistoryExport(QCoreApplication::arguments(), HistorySettings::Load().StorePath(),
+                            ExportColumns(), standardOutput, standardError);
+}
+
+} // namespace
 
 int RunPanel(int argc, char** argv, const std::function<void(TForm1&)>& started) {
+    if (IsHistoryExport(argc, argv)) {
+        return RunExport(argc, argv);
+    }
     PanelApplication app(argc, argv);
     const QuitOnSignals quitOnSignals;
     InstallFontSubstitutions();

@@ -17,7 +17,7 @@
 #include "history_reader.h"
 #include "history_writer.h"
 
-// 2026-12-01T08:00:00Z, a whole hour.
+// 2026-11-29T08:00:00Z, a whole hour.
 inline constexpr std::int64_t kT0 = 1'795'939'200'000;
 
 // A folder under the system's temporary folder, removed with everything in it.
