@@ -113,6 +113,104 @@
     </message>
 </context>
 <context>
+    <name>ExportCommand</name>
+    <message>
+        <location filename="../src/ui/history/export_command.cpp" line="+85"/>
+        <source>unexpected argument: %1</source>
+        <translation>多余的参数：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is missing (a date and time such as 2026-12-01T00:00)</source>
+        <translation>缺少 %1（日期和时间，例如 2026-12-01T00:00）</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 is not a date and time such as 2026-12-01T00:00</source>
+        <translation>%1 %2 不是日期和时间（例如 2026-12-01T00:00）</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>--from must come before --to</source>
+        <translation>--from 必须早于 --to</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--line %1 is not PORT:ADDRESS (such as /dev/ttyUSB0:1)</source>
+        <translation>--line %1 不是“端口:地址”的形式（例如 /dev/ttyUSB0:1）</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>the store holds no line %1:%2 (it holds: %3)</source>
+        <translation>历史存储中没有线路 %1:%2（现有：%3）</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>answers of several lines in this range: choose one with --line (%1)</source>
+        <translation>此时间范围内有多条线路的应答：请用 --line 选择其一（%1）</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>cannot write the standard output: %1</source>
+        <translation>无法写入标准输出：%1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+6"/>
+        <location line="+4"/>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryText</name>
+    <message>
+        <location filename="../src/ui/history/history_text.cpp" line="+8"/>
+        <source>There is no history store at %1.</source>
+        <translation>%1 处没有历史存储。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The folder of the history store cannot be made: %1.</source>
+        <translation>无法创建历史存储的文件夹：%1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store cannot be written: %1.</source>
+        <translation>无法写入历史存储：%1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The disk of the history store %1 is full.</source>
+        <translation>历史存储 %1 所在的磁盘已满。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Another program holds the history store %1 locked.</source>
+        <translation>另一个程序锁定了历史存储 %1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not a history store of this panel.</source>
+        <translation>%1 不是本面板的历史存储。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store %1 is damaged (%2).</source>
+        <translation>历史存储 %1 已损坏（%2）。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store %1 was written by a newer version of the panel (%2); it is left as it is.</source>
+        <translation>历史存储 %1 由较新版本的面板写入（%2），保持原样不动。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The history store %1 cannot be read or written: %2.</source>
+        <translation>无法读写历史存储 %1：%2。</translation>
+    </message>
+</context>
+<context>
     <name>LineText</name>
     <message>
         <location filename="../src/ui/diagnostics/line_text.cpp" line="+30"/>
@@ -554,7 +652,7 @@
 <context>
     <name>PanelApplication</name>
     <message>
-        <location filename="../src/ui/panel_application.cpp" line="+15"/>
+        <location filename="../src/ui/panel_application.cpp" line="+16"/>
         <source>Unknown error</source>
         <translation>未知错误</translation>
     </message>
@@ -641,6 +739,7 @@
 <context>
     <name>TrendLines</name>
     <message>
+        <location filename="../src/ui/history/csv_rows.cpp" line="+35"/>
         <location filename="../src/ui/trends/trend_csv.cpp" line="+35"/>
         <source>Time</source>
         <translation>时间</translation>
