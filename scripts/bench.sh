@@ -38,3 +38,7 @@ echo "== e2e/bench_callgrind.sh"
 run e2e/bench_diagnostics --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_reconnect_wait --seconds "${BENCH_SECONDS:-30}"
 run trends/bench_trends
+run store/bench_store
+echo
+echo "== store/bench_record_callgrind.sh"
+"$root/bench/store/bench_record_callgrind.sh" "$build"

@@ -1,0 +1,242 @@
+// The history store's figures:
+//   - what recording costs the GUI thread per answer (the hand-over to the writer);
+//   - the store's size per day of raw answers and per year of summaries (bytes per row);
+//   - queries on a store as the defaults keep a year of polling (the last 30 days raw,
+//     2.6 million answers, a year of minute summaries and hourly roll-ups): the time to
+//     the data of a complete frame, each from a cold start (a new connection, the file's
+//     pages dropped from the system's cache) and warm (a new connection, pages cached);
+//   - the export of a day and of 30 days to CSV, rows a second and resident memory.
+// Usage: bench_store               (the year's store is generated into a scratch folder)
+//        bench_store --record N    (only the hand-over, N answers: for callgrind)
+#include <QFile>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include "bench_measure.h"
+#include "csv_export.h"
+#include "history_reader.h"
+#include "history_recorder.h"
+#include "sqlite_db.h"
+#include "store_generator.h"
+#include "trend_lines.h"
+
+namespace {
+
+constexpr int kColumns = 800; // the plot's width in the trend window, in pixels
+
+std::vector<CsvColumn> Columns() {
+    std::vector<CsvColumn> columns;
+    for (const TrendLine& line : TrendLines()) {
+        columns.push_back({line.series, line.Heading()});
+    }
+    return columns;
+}
+
+BlockAnswer AnswerAt(const PanelClock& clock, long i) {
+    BlockAnswer answer;
+    answer.block = static_cast<std::uint8_t>(i % kBlockCount);
+    answer.time = clock.FromWallMs(1'797'000'000'000 + i * 1'000);
+    answer.registers = PlantAnswer(answer.block, 1'797'000'000'000 + i * 1'000);
+    return answer;
+}
+
+// The recorder's Answer, as the GUI thread calls it, into a running writer.
+void RecordCost(const std::string& folder) {
+    HistoryWriterConfig config;
+    config.path = folder + "/record.sqlite";
+    config.queueCapacity = 1 << 20;
+    HistoryWriter writer(config);
+    writer.Flush();
+    PanelClock clock;
+    HistoryRecorder recorder(writer, clock);
+    recorder.SetLine({"/dev/ttyUSB0", 1});
+    std::vector<double> single;
+    constexpr int kRounds = 50;
+    constexpr int kPerRound = 2'000;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kPerRound; ++i) {
+            const BlockAnswer answer = AnswerAt(clock, round * kPerRound + i);
+            const auto start = BenchClock::now();
+            recorder.Answer(answer);
+            single.push_back(MsSince(start) * 1e6);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::printf("| hand-over of one answer (ns) | %.0f | %.0f | %.0f |\n", Median(single),
+                Percentile(single, 0.99), *std::max_element(single.begin(), single.end()));
+}
+
+// For callgrind: only the hand-overs are counted.
+void RecordOnly(long answers, const std::string& folder) {
+    HistoryWriterConfig config;
+    config.path = folder + "/record.sqlite";
+    config.queueCapacity = 1 << 20;
+    HistoryWriter writer(config);
+    writer.Flush();
+    PanelClock clock;
+    HistoryRecorder recorder(writer, clock);
+    recorder.SetLine({"/dev/ttyUSB0", 1});
+    std::vector<BlockAnswer> prepared;
+    for (long i = 0; i < answers; ++i) {
+        prepared.push_back(AnswerAt(clock, i));
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    for (const BlockAnswer& answer : prepared) {
+        recorder.Answer(answer);
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
+void Sizes(const std::string& path, const GeneratedCounts& counts, int answerDays) {
+    SqliteDb db(path, 1 /* SQLITE_OPEN_READONLY */);
+    SqliteStatement tables(db, "SELECT name, sum(pgsize) FROM dbstat GROUP BY name");
+    std::int64_t answers = 0, minutes = 0, hours = 0, other = 0;
+    while (tables.Step()) {
+        const std::string name = tables.Text(0);
+        (name == "answers"   ? answers
+         : name == "minutes" ? minutes
+         : name == "hours"   ? hours
+                             : other) += tables.Int(1);
+    }
+    const double mb = 1e6;
+    std::printf("| raw answers | %lld rows | %.1f MB | %.1f bytes a row | %.2f MB a day |\n",
+                static_cast<long long>(counts.answers), answers / mb,
+                static_cast<double>(answers) / counts.answers, answers / mb / answerDays);
+    std::printf("| minute summaries, a year | %lld rows | %.1f MB | %.1f bytes a row | |\n",
+                static_cast<long long>(counts.minutes), minutes / mb,
+                static_cast<double>(minutes) / counts.minutes);
+    std::printf("| hourly roll-ups, a year | %lld rows | %.2f MB | %.1f bytes a row | |\n",
+                static_cast<long long>(counts.hours), hours / mb,
+                static_cast<double>(hours) / counts.hours);
+    std::printf("| the whole file | | %.1f MB | | |\n",
+                static_cast<double>(std::filesystem::file_size(path)) / mb);
+}
+
+void DropFromCache(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal"}) {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+}
+
+// Time from opening a reader to holding the frame's data.
+double QueryMs(const std::string& path, bool cold,
+               const std::function<void(HistoryReader&)>& query) {
+    if (cold) {
+        DropFromCache(path);
+    }
+    const auto start = BenchClock::now();
+    HistoryReader reader(path);
+    query(reader);
+    return MsSince(start);
+}
+
+void Queries(const std::string& path, std::int64_t endMs) {
+    HistoryReader probe(path);
+    const std::int64_t line = probe.Lines().at(0).id;
+    const struct {
+        const char* name;
+        std::int64_t spanMs;
+    } spans[] = {{"1 year", 365 * kDayMs},
+                 {"30 days", 30 * kDayMs},
+                 {"7 days", 7 * kDayMs},
+                 {"1 day", kDayMs},
+                 {"1 hour", kHourMs}};
+    for (const auto& span : spans) {
+        const auto columns = [&](HistoryReader& reader) {
+            reader.Columns(line, endMs - span.spanMs, endMs, kColumns);
+        };
+        std::vector<double> cold, warm;
+        for (int i = 0; i < 5; ++i) {
+            cold.push_back(QueryMs(path, true, columns));
+            warm.push_back(QueryMs(path, false, columns));
+        }
+        const char* tier[] = {"answers", "minutes", "hours"};
+        std::printf(
+            "| %s, %d columns | %s | %.1f | %.1f |\n", span.name, kColumns,
+            tier[static_cast<int>(probe.TierFor(line, endMs - span.spanMs, endMs, kColumns))],
+            Median(cold), Median(warm));
+    }
+    long answers = 0;
+    const auto day = [&](HistoryReader& reader) {
+        answers = 0;
+        reader.ForEachAnswer(line, endMs - kDayMs, endMs, [&](const HistoryAnswer&) {
+            ++answers;
+            return true;
+        });
+    };
+    std::vector<double> cold, warm;
+    for (int i = 0; i < 5; ++i) {
+        cold.push_back(QueryMs(path, true, day));
+        warm.push_back(QueryMs(path, false, day));
+    }
+    std::printf(
+        "| 1 day of raw answers (%ld), as the window loads them | answers | %.1f | %.1f |\n",
+        answers, Median(cold), Median(warm));
+}
+
+void Export(const std::string& path, const std::string& folder, std::int64_t endMs) {
+    HistoryReader reader(path);
+    const std::int64_t line = reader.Lines().at(0).id;
+    for (const auto& [name, spanMs] :
+         {std::pair{"1 day", kDayMs}, std::pair{"30 days", 30 * kDayMs}}) {
+        CsvRows rows(Columns());
+        QFile out(QString::fromStdString(folder + "/export.csv"));
+        out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const long before = StatusKiB("VmRSS");
+        long most = before;
+        const auto start = BenchClock::now();
+        const CsvExportResult result =
+            ExportCsv(reader, line, endMs - spanMs, endMs, rows, out, [&](double, qint64) {
+                most = std::max(most, StatusKiB("VmRSS"));
+                return true;
+            });
+        const double ms = MsSince(start);
+        std::printf(
+            "| %s | %lld rows | %.0f ms | %.0f rows a second | %.1f MB | %ld / %ld / %ld KiB |\n",
+            name, static_cast<long long>(result.rows), ms, result.rows / ms * 1e3,
+            static_cast<double>(out.size()) / 1e6, before, most, StatusKiB("VmRSS"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("m7-bench-store-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    if (argc == 3 && std::string(argv[1]) == "--record") {
+        RecordOnly(std::atol(argv[2]), folder.string());
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
+    std::printf("Recording on the GUI thread (100,000 answers in rounds of 2,000)\n\n"
+                "| what | median | p99 | max |\n|---|---|---|---|\n");
+    RecordCost(folder.string());
+
+    GeneratedStore store;
+    store.path = (folder / "history.sqlite").string();
+    store.endMs = 1'797'062'400'000; // 2026-12-12T08:00Z
+    const auto start = BenchClock::now();
+    const GeneratedCounts counts = GenerateStore(store);
+    std::printf("\nA year generated in %.1f s\n", MsSince(start) / 1e3);
+    const std::string& path = store.path;
+    std::printf("\nStore size, a year as the defaults keep it\n\n"
+                "| what | rows | size | per row | per day |\n|---|---|---|---|---|\n");
+    Sizes(path, counts, store.answerDays);
+    std::printf("\nThe data of a frame: a new reader to the columns' minimum and maximum (ms, "
+                "median of 5)\n\n| span | rows used | cold | warm |\n|---|---|---|---|\n");
+    Queries(path, store.endMs);
+    std::printf("\nExport to CSV (resident memory before / most during / after)\n\n"
+                "| range | rows | time | speed | file | memory |\n|---|---|---|---|---|---|\n");
+    Export(path, folder.string(), store.endMs);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
