@@ -118,6 +118,22 @@ TEST_F(StoreFault, AReadOnlyFolderIsWaitedForAndNothingIsLost) {
     EXPECT_EQ(StoredAnswers(folder + "/new.sqlite", kLine).size(), 10U);
 }
 
+// A store copied to read-only media, without its log: read as it is.
+TEST_F(StoreFault, AStoreInAReadOnlyFolderCanStillBeRead) {
+    {
+        HistoryWriter writer(TestConfig(path_));
+        writer.SetLine(kLine);
+        RecordSeconds(writer, 0, 10);
+    }
+    const std::string folder = dir_ / "media";
+    std::filesystem::create_directory(folder);
+    ScratchMount disk(folder, 4 << 20);
+    M7_MOUNT_OR_SKIP(disk);
+    std::filesystem::copy_file(path_, folder + "/history.sqlite");
+    ASSERT_TRUE(disk.SetReadOnly(true)) << disk.error();
+    EXPECT_EQ(StoredAnswers(folder + "/history.sqlite", kLine).size(), 10U);
+}
+
 TEST_F(StoreFault, AMissingFolderIsMadeAndOneThatCannotBeWaitsUntilItCan) {
     const std::string deep = dir_ / "a/b/c/history.sqlite";
     const std::string blocked = dir_ / "file/history.sqlite";
