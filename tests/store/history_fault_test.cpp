@@ -267,8 +267,11 @@ TEST_F(StoreFault, AStoreOfANewerSchemaIsLeftAsItIs) {
         RecordSeconds(writer, 0, 10);
     }
     {
+        // A newer panel that keeps its file in another journal mode: switching it to a
+        // write-ahead log would change it.
         SqliteDb db(path_, SQLITE_OPEN_READWRITE);
         db.Exec(("PRAGMA user_version = " + std::to_string(kHistorySchemaVersion + 1)).c_str());
+        db.QueryText("PRAGMA journal_mode = DELETE");
     }
     const std::string before = FileBytes(path_);
     const std::vector<std::filesystem::path> files = FilesIn(dir_.path());
