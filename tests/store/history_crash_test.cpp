@@ -2,7 +2,8 @@
 // store opens, passes SQLite's integrity check, holds every answer up to its last
 // commit without a hole, and has lost no more than the answers of the last commit
 // interval. The summaries the kills left unwritten are written when the store is next
-// opened.
+// opened. The recorder commits every 250 ms here (the panel: every second), so that
+// twenty kills at random times within a second each find answers uncommitted.
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,9 +23,10 @@ extern char** environ;
 namespace {
 
 constexpr std::int64_t kPeriodMs = 5;
-// What a kill may cost: the answers since the last commit, which comes at least every
-// two seconds (one second apart here, plus the time a busy machine takes to run it).
-constexpr std::int64_t kLossAllowedMs = 2'000;
+constexpr std::int64_t kCommitMs = 250;
+// What a kill may cost: the answers since the last commit, plus the time the commit
+// itself and a busy machine take.
+constexpr std::int64_t kLossAllowedMs = kCommitMs + 500;
 const HistoryLine kKilled{"/dev/killed", 1};
 
 std::int64_t WallNowMs() {
@@ -47,7 +49,8 @@ public:
         std::string program = M7_RECORDER_PATH;
         std::string target = path;
         std::string period = std::to_string(kPeriodMs);
-        char* argv[] = {program.data(), target.data(), period.data(), nullptr};
+        std::string commit = std::to_string(kCommitMs);
+        char* argv[] = {program.data(), target.data(), period.data(), commit.data(), nullptr};
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
             pid_ = -1;
         }

@@ -1,6 +1,6 @@
 // A recording panel without its window, for the crash test: answers at a fixed period
 // through the same recorder and writer the panel uses, until it is killed.
-// Usage: m7_history_recorder PATH PERIOD_MS
+// Usage: m7_history_recorder PATH PERIOD_MS COMMIT_MS
 // Prints "ready FIRST_MS" once the store is open, FIRST_MS being the wall time of the
 // first answer; answer i has the wall time FIRST_MS + i * PERIOD_MS.
 #include <chrono>
@@ -11,13 +11,14 @@
 #include "history_recorder.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: m7_history_recorder PATH PERIOD_MS\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: m7_history_recorder PATH PERIOD_MS COMMIT_MS\n");
         return 2;
     }
     const auto period = std::chrono::milliseconds(std::atoi(argv[2]));
     HistoryWriterConfig config;
     config.path = argv[1];
+    config.commitIntervalMs = std::atoi(argv[3]);
     HistoryWriter writer(config);
     writer.Flush();
     if (!writer.Status().recording()) {
