@@ -8,10 +8,12 @@ bool HistoryQueue::Push(HistoryItem item) {
     bool wake = false;
     {
         const std::lock_guard lock(mutex_);
-        if (items_.size() + held_ >= capacity_ && !std::holds_alternative<HistoryLine>(item)) {
+        const bool row = !std::holds_alternative<HistoryLine>(item);
+        if (row && rows_ + held_ >= capacity_) {
             ++lost_;
             return false;
         }
+        rows_ += row ? 1 : 0;
         items_.push_back(std::move(item));
         wake = sleepingForItems_;
         sleepingForItems_ = false;
@@ -26,6 +28,7 @@ std::deque<HistoryItem> HistoryQueue::Take() {
     const std::lock_guard lock(mutex_);
     std::deque<HistoryItem> taken;
     taken.swap(items_);
+    rows_ = 0;
     return taken;
 }
 
@@ -85,5 +88,5 @@ std::uint64_t HistoryQueue::Lost() const {
 
 std::size_t HistoryQueue::Waiting() const {
     const std::lock_guard lock(mutex_);
-    return items_.size() + held_;
+    return rows_ + held_;
 }

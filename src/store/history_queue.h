@@ -50,6 +50,7 @@ public:
     bool Stopping() const;
 
     std::uint64_t Lost() const;
+    // Answers and events handed over and not yet written.
     std::size_t Waiting() const;
 
 private:
@@ -58,6 +59,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable passDone_;
     std::deque<HistoryItem> items_;
+    std::size_t rows_ = 0; // the answers and events among the items
     std::size_t held_ = 0;
     std::uint64_t lost_ = 0;
     bool sleepingForItems_ = false;
