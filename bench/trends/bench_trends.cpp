@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_from_image.h"
 #include "trends_window.h"
 
 namespace {
@@ -53,8 +54,8 @@ RegisterImage Image(long answer) {
 }
 
 void Answer(TrendSamples& samples, long answer) {
-    samples.AddAnswer(static_cast<std::uint8_t>(answer % 3), Image(answer),
-                      kStartMs + answer * 1000);
+    samples.Answer(AnswerFromImage(static_cast<std::uint8_t>(answer % 3), Image(answer),
+                                   kStartMs + answer * 1000));
 }
 
 class PaintCounter : public QObject {
@@ -104,8 +105,8 @@ int main(int argc, char** argv) {
     }
     const long filled = ResidentKiB();
     qint64 now = kStartMs + answer * 1000;
-    TrendsWindow window(samples);
-    window.SetClock([&now] { return now; });
+    PanelClock clock([&now] { return FromSteadyMs(now); }, [&now] { return now; });
+    TrendsWindow window(samples, clock);
     window.resize(900, 860);
     window.show();
     QApplication::processEvents();

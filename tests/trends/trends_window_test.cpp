@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "answer_from_image.h"
 #include "trend_csv.h"
 #include "trend_script.h"
 #include "trends_window.h"
@@ -24,8 +25,7 @@ protected:
     // Opens the window on the samples with the clock at nowMs, showing the last minute.
     void Open(qint64 nowMs) {
         now = nowMs;
-        window = std::make_unique<TrendsWindow>(samples);
-        window->SetClock([this] { return now; });
+        window = std::make_unique<TrendsWindow>(samples, clock);
         window->show();
         window->SetSpan(kMinute);
         QCoreApplication::processEvents();
@@ -63,6 +63,8 @@ protected:
 
     TrendSamples samples;
     qint64 now = 0;
+    // Steady and wall time are both `now`.
+    PanelClock clock{[this] { return FromSteadyMs(now); }, [this] { return now; }};
     std::unique_ptr<TrendsWindow> window;
 };
 
@@ -111,7 +113,7 @@ TEST_F(TrendsWindowTest, RunStateAndAlarmsAreStepsInTheirLanes) {
     AnswerCycles(samples, 0, 2);
     RegisterImage stopped = ScriptImage(2);
     stopped.Registers[3] = 0;
-    samples.AddAnswer(0, stopped, ScriptTime(2, 0));
+    samples.Answer(AnswerFromImage(0, stopped, ScriptTime(2, 0)));
     Open(ScriptTime(3, 0));
     const Segments running = Drawn(TrendChartKind::States, "Running");
     ASSERT_EQ(running.size(), 1U);
@@ -276,7 +278,7 @@ TEST_F(TrendsWindowTest, ExportsWriteTheRangeOnScreen) {
     ASSERT_TRUE(window->ExportCsv(csv));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), TrendCsv(samples, window->fromMs(), window->toMs()));
+    EXPECT_EQ(file.readAll(), TrendCsv(samples, clock, window->fromMs(), window->toMs()));
     EXPECT_EQ(window->fromMs(), ScriptTime(30, 0) - kMinute);
 
     const QString png = dir.filePath("trends.png");
