@@ -90,11 +90,11 @@ TEST_F(CsvExportTest, TheStoresExportIsTheTrendWindowsByteForByte) {
         const std::vector<Scripted> script = Script(c.startMs, 60);
         TrendSamples samples;
         for (const Scripted& s : script) {
-            samples.AddAnswer(s.block, s.image, s.timeMs);
+            samples.Answer(AnswerFromImage(s.block, s.image, s.timeMs));
         }
         Store(script);
         const qint64 lastMs = script.back().timeMs;
-        const QByteArray window = TrendCsv(samples, c.startMs, lastMs);
+        const QByteArray window = TrendCsv(samples, ScriptClock(), c.startMs, lastMs);
         EXPECT_EQ(FromStore(c.startMs, lastMs + 1), window);
         EXPECT_EQ(window.count('\n'), 1 + 180);
     }

@@ -41,13 +41,12 @@ QByteArray CsvRows::Heading() const {
 
 void CsvRows::AppendValue(QByteArray& out, const TrendSeries& series, std::uint16_t raw) {
     if (series.bit >= 0) {
-        out += ((raw >> series.bit) & 1U) != 0 ? '1' : '0';
+        out += BitSet(raw, static_cast<std::uint8_t>(series.bit)) ? '1' : '0';
         return;
     }
     char text[32];
-    const auto written =
-        std::to_chars(text, text + sizeof text, static_cast<double>(raw) / series.divisor,
-                      std::chars_format::fixed, series.decimals);
+    const auto written = std::to_chars(text, text + sizeof text, series.quantity->Scaled(raw),
+                                       std::chars_format::fixed, series.decimals());
     out.append(text, static_cast<int>(written.ptr - text));
 }
 

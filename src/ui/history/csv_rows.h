@@ -33,8 +33,8 @@ public:
         AppendTime(out, timeMs);
         for (const CsvColumn& column : columns_) {
             out += ',';
-            if (column.series.block == block) {
-                AppendValue(out, column.series, registerOf(column.series.reg));
+            if (column.series.block() == block) {
+                AppendValue(out, column.series, registerOf(column.series.quantity->reg));
             }
         }
         out += '\n';
