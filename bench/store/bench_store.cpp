@@ -141,17 +141,18 @@ double QueryMs(const std::string& path, bool cold,
 void Queries(const std::string& path, std::int64_t endMs) {
     HistoryReader probe(path);
     const std::int64_t line = probe.Lines().at(0).id;
+    // The year again at columns narrower than an hour, so from minute summaries: what
+    // the hourly roll-ups save.
     const struct {
         const char* name;
         std::int64_t spanMs;
-    } spans[] = {{"1 year", 365 * kDayMs},
-                 {"30 days", 30 * kDayMs},
-                 {"7 days", 7 * kDayMs},
-                 {"1 day", kDayMs},
-                 {"1 hour", kHourMs}};
+        int columns;
+    } spans[] = {{"1 year", 365 * kDayMs, kColumns}, {"1 year", 365 * kDayMs, 9'000},
+                 {"30 days", 30 * kDayMs, kColumns}, {"7 days", 7 * kDayMs, kColumns},
+                 {"1 day", kDayMs, kColumns},        {"1 hour", kHourMs, kColumns}};
     for (const auto& span : spans) {
         const auto columns = [&](HistoryReader& reader) {
-            reader.Columns(line, endMs - span.spanMs, endMs, kColumns);
+            reader.Columns(line, endMs - span.spanMs, endMs, span.columns);
         };
         std::vector<double> cold, warm;
         for (int i = 0; i < 5; ++i) {
@@ -160,8 +161,8 @@ void Queries(const std::string& path, std::int64_t endMs) {
         }
         const char* tier[] = {"answers", "minutes", "hours"};
         std::printf(
-            "| %s, %d columns | %s | %.1f | %.1f |\n", span.name, kColumns,
-            tier[static_cast<int>(probe.TierFor(line, endMs - span.spanMs, endMs, kColumns))],
+            "| %s, %d columns | %s | %.1f | %.1f |\n", span.name, span.columns,
+            tier[static_cast<int>(probe.TierFor(line, endMs - span.spanMs, endMs, span.columns))],
             Median(cold), Median(warm));
     }
     long answers = 0;
