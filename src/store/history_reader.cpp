@@ -92,6 +92,18 @@ std::optional<std::int64_t> HistoryReader::FindLine(const HistoryLine& line) {
     return select.Int(0);
 }
 
+std::optional<std::int64_t> HistoryReader::LatestLine() {
+    SqliteStatement select(db_, "SELECT id FROM lines ORDER BY (SELECT max(time) FROM answers "
+                                "WHERE line = lines.id) DESC LIMIT 1");
+    if (!select.Step()) {
+        return std::nullopt;
+    }
+    const std::int64_t id = select.Int(0);
+    SqliteStatement any(db_, "SELECT 1 FROM answers WHERE line = ?1 LIMIT 1");
+    any.Bind(1, id);
+    return any.Step() ? std::optional(id) : std::nullopt;
+}
+
 std::vector<StoredLine> HistoryReader::LinesWithAnswers(std::int64_t fromMs, std::int64_t toMs) {
     std::vector<StoredLine> lines = Lines();
     SqliteStatement any(db_, "SELECT 1 FROM answers WHERE line = ?1 AND time >= ?2 "

@@ -42,6 +42,8 @@ public:
 
     std::vector<StoredLine> Lines();
     std::optional<std::int64_t> FindLine(const HistoryLine& line);
+    // The line that answered last; none in a store without answers.
+    std::optional<std::int64_t> LatestLine();
     // The lines with answers from fromMs up to (not including) toMs.
     std::vector<StoredLine> LinesWithAnswers(std::int64_t fromMs, std::int64_t toMs);
 
