@@ -163,6 +163,86 @@
     </message>
 </context>
 <context>
+    <name>HistoryBar</name>
+    <message>
+        <location filename="../src/ui/history/history_bar.cpp" line="+26"/>
+        <source>Record history</source>
+        <translation>记录历史数据</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keep every answer in the history store on disk</source>
+        <translation>将每个应答保存到磁盘上的历史存储中</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Folder…</source>
+        <translation>文件夹…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Record into a store in another folder</source>
+        <translation>记录到另一个文件夹中的历史存储</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The panel was started with --no-history</source>
+        <translation>面板以 --no-history 启动</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 MB on disk</source>
+        <translation>磁盘占用 %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, back to %1</source>
+        <translation>，最早至 %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Not recording.</source>
+        <translation>未记录。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not recording: started with --no-history.</source>
+        <translation>未记录：以 --no-history 启动。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Opening the store…</source>
+        <translation>正在打开历史存储…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Recording.</source>
+        <translation>正在记录。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Recording stopped: %1</source>
+        <translation>记录已停止：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The file found there was set aside as %1 and a new store started.</source>
+        <translation>原有文件已改名保留为 %1，并已新建历史存储。</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>%n answer(s) could not be kept.</source>
+        <translation>
+            <numerusform>%n 个应答未能保存。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>History folder</source>
+        <translation>历史数据文件夹</translation>
+    </message>
+</context>
+<context>
     <name>HistoryText</name>
     <message>
         <location filename="../src/ui/history/history_text.cpp" line="+8"/>
@@ -698,7 +778,7 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../src/ui/tform1.cpp" line="+161"/>
+        <location filename="../src/ui/tform1.cpp" line="+162"/>
         <source>Waiting for %1 to come back; the port reopens by itself once it is present. Click the button to stop waiting.</source>
         <translation>正在等待 %1 重新接入；设备一出现，串口会自动重新打开。点击按钮可停止等待。</translation>
     </message>
@@ -745,52 +825,52 @@
         <translation>时间</translation>
     </message>
     <message>
-        <location filename="../src/ui/trends/trend_lines.cpp" line="+15"/>
+        <location filename="../src/ui/trends/trend_lines.cpp" line="+17"/>
         <source>Temperature</source>
         <translation>温度</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Input quantity</source>
         <translation>输入量</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Output quantity</source>
         <translation>输出量</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Setpoint</source>
         <translation>设定值</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Current R</source>
         <translation>R 相电流</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Current S</source>
         <translation>S 相电流</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Current T</source>
         <translation>T 相电流</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Voltage</source>
         <translation>电压</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>Running</source>
         <translation>运行</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Alarm PWER</source>
         <translation>警报 PWER</translation>
     </message>
@@ -838,7 +918,7 @@
 <context>
     <name>TrendsWindow</name>
     <message>
-        <location filename="../src/ui/trends/trends_window.cpp" line="+29"/>
+        <location filename="../src/ui/trends/trends_window.cpp" line="+27"/>
         <source>Trends</source>
         <translation>趋势</translation>
     </message>
@@ -888,7 +968,7 @@
         <translation>保存图像…</translation>
     </message>
     <message>
-        <location line="+91"/>
+        <location line="+86"/>
         <source>Drag to pan, wheel to zoom, double-click to follow the present.</source>
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
