@@ -7,19 +7,16 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("HistoryExport", text);
-}
-
 constexpr int kSteps = 1000;
 
 } // namespace
 
 HistoryExportJob* ExportHistoryCsv(QWidget* parent, HistoryExportJob::Order order) {
     const QString file = order.file;
-    auto* dialog =
-        new QProgressDialog(Tr("Exporting %1…").arg(file), Tr("Cancel"), 0, kSteps, parent);
-    dialog->setWindowTitle(Tr("Export CSV"));
+    auto* dialog = new QProgressDialog(
+        QCoreApplication::translate("HistoryExport", "Exporting %1…").arg(file),
+        QCoreApplication::translate("HistoryExport", "Cancel"), 0, kSteps, parent);
+    dialog->setWindowTitle(QCoreApplication::translate("HistoryExport", "Export CSV"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(500);
     dialog->setAutoClose(false);
@@ -33,8 +30,10 @@ HistoryExportJob* ExportHistoryCsv(QWidget* parent, HistoryExportJob::Order orde
     QObject::connect(dialog, &QProgressDialog::canceled, job, &HistoryExportJob::Cancel);
     QObject::connect(job, &HistoryExportJob::finished, dialog, [dialog, job, parent, file] {
         if (job->outcome() == CsvExportResult::Outcome::WriteFailed) {
-            QMessageBox::warning(parent, Tr("Export CSV"),
-                                 Tr("Could not write %1: %2").arg(file, job->error()));
+            QMessageBox::warning(
+                parent, QCoreApplication::translate("HistoryExport", "Export CSV"),
+                QCoreApplication::translate("HistoryExport", "Could not write %1: %2")
+                    .arg(file, job->error()));
         }
         dialog->deleteLater();
     });
