@@ -258,7 +258,7 @@
         <location line="+1"/>
         <location line="+15"/>
         <source>Export CSV</source>
-        <translation type="unfinished">导出 CSV</translation>
+        <translation>导出 CSV</translation>
     </message>
     <message>
         <location line="+1"/>
