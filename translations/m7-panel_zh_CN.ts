@@ -317,7 +317,7 @@
 <context>
     <name>LineText</name>
     <message>
-        <location filename="../src/ui/diagnostics/line_text.cpp" line="+30"/>
+        <location filename="../src/ui/diagnostics/line_text.cpp" line="+29"/>
         <source>out</source>
         <translation>发送</translation>
     </message>
@@ -332,12 +332,7 @@
         <translation> ...（共 %1 字节）</translation>
     </message>
     <message>
-        <location line="+23"/>
-        <source>write register %1 = %2 at address %3</source>
-        <translation>写寄存器 %1 = %2，从站地址 %3</translation>
-    </message>
-    <message>
-        <location line="+4"/>
+        <location line="+26"/>
         <source>read block %1 (registers %2-%3) from address %4</source>
         <translation>读数据块 %1（寄存器 %2-%3），从站地址 %4</translation>
     </message>
@@ -352,12 +347,7 @@
         <translation>未发送，串口已关闭：%1</translation>
     </message>
     <message>
-        <location line="+15"/>
-        <source>answer from address %1, asked %2; stored as block %3</source>
-        <translation>来自从站地址 %1 的应答（请求的是 %2）；已存为数据块 %3</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location line="+22"/>
         <source>not a block answer: function %1, byte count %2</source>
         <translation>不是数据块应答：功能码 %1，字节数 %2</translation>
     </message>
@@ -377,17 +367,7 @@
         <translation>%1；未曾发出请求</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>good answer, block %1, %2 ms</source>
-        <translation>正确应答，数据块 %1，%2 ms</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>good answer, block %1; nothing asked</source>
-        <translation>正确应答，数据块 %1；未曾发出请求</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+22"/>
         <source>; %1 bytes after it ignored</source>
         <translation>；其后的 %1 字节已忽略</translation>
     </message>
@@ -397,19 +377,34 @@
         <translation>视为一条未发送命令的回显</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>register %1 = %2</source>
-        <translation>寄存器 %1 = %2</translation>
+        <location line="-76"/>
+        <source>write %1 at address %2</source>
+        <translation>写 %1，从站地址 %2</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>echo matches (%1), %2 ms</source>
-        <translation>回显一致（%1），%2 ms</translation>
+        <location line="+27"/>
+        <source>answer from address %1, asked %2; stored as block %3: %4</source>
+        <translation>来自从站地址 %1 的应答（请求的是 %2）；已存为数据块 %3：%4</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>good answer, block %1, %2 ms: %3</source>
+        <translation>正确应答，数据块 %1，%2 ms：%3</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>good answer, block %1: %2; nothing asked</source>
+        <translation>正确应答，数据块 %1：%2；未曾发出请求</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>echo matches: %1, %2 ms</source>
+        <translation>回显一致：%1，%2 ms</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>taken as the echo; differs from the write (%1)</source>
-        <translation>视为回显；与写入内容不一致（%1）</translation>
+        <source>taken as the echo; differs from the write: %1</source>
+        <translation>视为回显；与写入内容不一致：%1</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -427,7 +422,7 @@
         <translation>CRC 校验错误：收到 %1 %2，计算值 %3 %4</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>no answer to: %1</source>
         <translation>无应答：%1</translation>
     </message>
@@ -759,6 +754,99 @@
         <location filename="../src/ui/panel_application.cpp" line="+16"/>
         <source>Unknown error</source>
         <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>QuantityText</name>
+    <message>
+        <location filename="../src/ui/quantities/quantity_text.cpp" line="+14"/>
+        <source>setpoint</source>
+        <translation>设定值</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>run/stop</source>
+        <translation>启停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>input</source>
+        <translation>输入量</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>output</source>
+        <translation>输出量</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>alarms</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>gauge top</source>
+        <translation>表头上限</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>current R</source>
+        <translation>R 相电流</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>current S</source>
+        <translation>S 相电流</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>current T</source>
+        <translation>T 相电流</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>voltage</source>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>no alarms</source>
+        <translation>无报警</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>alarms %1</source>
+        <translation>报警 %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>register %1 = %2</source>
+        <translation>寄存器 %1 = %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>run</source>
+        <translation>运行</translation>
     </message>
 </context>
 <context>

@@ -111,7 +111,9 @@ std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const Trend
         const std::int64_t timeMs = ring.TimeAt(i);
         const std::int64_t index =
             std::clamp<std::int64_t>((timeMs - fromMs) * slices / width, -1, slices);
-        const bool newSegment = ring.StartsSegmentAt(i) || i == begin;
+        // A break shows where at least one column stays empty; one narrower than a column
+        // cannot be seen at this range, and keeping it would only add segments.
+        const bool newSegment = i == begin || (ring.StartsSegmentAt(i) && index - columnIndex > 1);
         if (newSegment || index != columnIndex) {
             if (!segments.empty()) {
                 column.AppendTo(segments.back());

@@ -43,9 +43,11 @@ struct TrendPoint {
 using TrendSegment = std::vector<TrendPoint>;
 
 // The series' points from fromMs to toMs, one beyond each end where its line goes on,
-// split where the line breaks. Where a segment has more than two samples in one of
-// `columns` equal slices of the time range, only the slice's lowest and highest are
-// kept, in time order, so spikes survive. Bits are drawn as steps: a change shows at
+// split where the line breaks across at least one of `columns` equal slices of the time
+// range that holds no sample: a break inside one slice is drawn within it, so there are
+// never more segments than half the columns. Where a segment has more than two samples
+// in one slice, only the slice's lowest and highest are kept, in time order, so spikes
+// survive. Bits are drawn as steps: a change shows at
 // the time of the sample that brought it.
 std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const TrendSeries& series,
                                         std::int64_t fromMs, std::int64_t toMs, int columns);

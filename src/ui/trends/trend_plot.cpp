@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -161,10 +162,17 @@ void TrendPlot::Show(const TrendSamples& samples, const PanelClock& clock, qint6
     PlaceCursor();
 }
 
+// A line keeps as many series as it has segments now, at least the one that carries its
+// legend marker: series left over from an earlier range would cost every redraw.
 void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments,
                          const PanelClock& clock) {
     while (plot.segments.size() < segments.size()) {
         AddSegment(plot);
+    }
+    while (plot.segments.size() > std::max<std::size_t>(segments.size(), 1)) {
+        std::unique_ptr<QLineSeries> spare(plot.segments.back());
+        plot.segments.pop_back();
+        removeSeries(spare.get());
     }
     const bool lanes = kind_ == TrendChartKind::States;
     for (std::size_t i = 0; i < plot.segments.size(); ++i) {
@@ -191,6 +199,11 @@ void TrendPlot::FitValues(double low, double high) {
         low = middle - 0.5;
         high = middle + 0.5;
     }
+    // Each change of the axis lays out its labels and every line again.
+    if (fitted_ == std::pair(low, high)) {
+        return;
+    }
+    fitted_ = std::pair(low, high);
     auto* values = static_cast<QValueAxis*>(valueAxis_);
     values->setRange(low, high);
     values->applyNiceNumbers();

@@ -5,6 +5,7 @@
 #include <QGraphicsLineItem>
 #include <QLineSeries>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "panel_clock.h"
@@ -55,6 +56,7 @@ private:
     QGraphicsLineItem* cursor_;
     std::vector<PlotLine> lines_;
     std::optional<qint64> cursorMs_;
+    std::optional<std::pair<double, double>> fitted_; // the values the axis was fitted to
     qint64 fromMs_ = 0;
     qint64 toMs_ = 1;
 };
