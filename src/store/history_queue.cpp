@@ -76,11 +76,6 @@ void HistoryQueue::Stop() {
     wake_.notify_one();
 }
 
-bool HistoryQueue::Stopping() const {
-    const std::lock_guard lock(mutex_);
-    return stopping_;
-}
-
 std::uint64_t HistoryQueue::Lost() const {
     const std::lock_guard lock(mutex_);
     return lost_;

@@ -47,7 +47,6 @@ public:
     void Flush();
     // Asks the writer for a last pass and to stop; returns at once.
     void Stop();
-    bool Stopping() const;
 
     std::uint64_t Lost() const;
     // Answers and events handed over and not yet written.

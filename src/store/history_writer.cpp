@@ -207,8 +207,10 @@ void HistoryWriter::Worker::Open(bool setAsideAllowed) {
     try {
         MakeFolderFor(config_.path);
         identity_ = IdentityOf(config_.path);
-        db_.emplace(config_.path, [this](int count) {
-            if (queue_.Stopping() || count >= kBusyTries) {
+        // The last pass waits as long as any: another panel committing when this one
+        // ends must not cost this one its last answers.
+        db_.emplace(config_.path, [](int count) {
+            if (count >= kBusyTries) {
                 return false;
             }
             std::this_thread::sleep_for(kBusyPause);
