@@ -24,7 +24,7 @@ struct HistoryWriterConfig {
     std::string path;
     HistoryRetention retention;
     std::int64_t commitIntervalMs = 1000;
-    std::int64_t retryIntervalMs = 5000;
+    std::int64_t retryIntervalMs = 2000;
     std::size_t queueCapacity = 16384; // four and a half hours of answers at one a second
     // Wall time in milliseconds since 1970 (UTC); the system clock if none.
     std::function<std::int64_t()> nowMs;

@@ -50,14 +50,18 @@ TEST_F(PanelHistoryTest, OnByDefaultInTheUsersDataFolder) {
         ASSERT_TRUE(WaitFor([&] { return history.Status().recording(); }));
         EXPECT_TRUE(WaitFor([&] { return !changed.isEmpty(); })) << "told on the GUI thread";
 
-        history.SetLine(QStringLiteral("/dev/ttyUSB3"), 4);
+        PanelLineName name{QStringLiteral("/dev/ttyUSB3"), 4};
+        history.SetLineSource([&name] { return name; });
         history.LineChanged(LineChange::PollingOn, clock_.FromWallMs(kT0), {});
         history.Answer(Block(clock_, kT0 + 1'000, 2));
+        name.address = 5; // the operator picked another address while polling
+        history.Answer(Block(clock_, kT0 + 2'000, 0));
     }
     const std::vector<HistoryAnswer> stored = StoredAnswers(expected, {"/dev/ttyUSB3", 4});
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_EQ(stored[0].timeMs, kT0 + 1'000);
     EXPECT_EQ(stored[0].block, 2);
+    EXPECT_EQ(StoredAnswers(expected, {"/dev/ttyUSB3", 5}).size(), 1U);
 }
 
 TEST_F(PanelHistoryTest, TheSwitchIsRememberedAndNoHistoryLastsOneRun) {
@@ -78,7 +82,7 @@ TEST_F(PanelHistoryTest, TheSwitchIsRememberedAndNoHistoryLastsOneRun) {
     {
         PanelHistory history(clock_, false);
         EXPECT_FALSE(history.recording()) << "--no-history";
-        history.SetLine(QStringLiteral("/dev/ttyUSB0"), 1);
+        history.SetLineSource([] { return PanelLineName{QStringLiteral("/dev/ttyUSB0"), 1}; });
         history.Answer(Block(clock_, kT0, 0));
         EXPECT_EQ(history.Status().path, path);
     }
@@ -92,7 +96,7 @@ TEST_F(PanelHistoryTest, ANewFolderTakesTheFollowingAnswers) {
     const std::string first = ScratchHome::Data() + "/m7-panel/history.sqlite";
     {
         PanelHistory history(clock_, true);
-        history.SetLine(QStringLiteral("/dev/ttyUSB0"), 1);
+        history.SetLineSource([] { return PanelLineName{QStringLiteral("/dev/ttyUSB0"), 1}; });
         history.Answer(Block(clock_, kT0, 0));
         history.SetFolder(QString::fromStdString(other.path().string()));
         history.Answer(Block(clock_, kT0 + 1'000, 1));

@@ -91,8 +91,7 @@ QString HistoryBar::stateText() const {
         break;
     }
     if (!status.setAsidePath.empty()) {
-        text += ' ' + tr("The file found there was set aside as %1 and a new store started.")
-                          .arg(QString::fromStdString(status.setAsidePath));
+        text += ' ' + HistoryText::SetAside(QString::fromStdString(status.setAsidePath));
     }
     if (status.lost > 0) {
         text += ' ' + tr("%n answer(s) could not be kept.", nullptr, static_cast<int>(status.lost));

@@ -1,5 +1,9 @@
 #include "history_text.h"
 
+QString HistoryText::SetAside(const QString& newPath) {
+    return tr("The file found there was set aside as %1 and a new store started.").arg(newPath);
+}
+
 QString HistoryText::Fault(HistoryFault fault, const QString& detail, const QString& path) {
     switch (fault) {
     case HistoryFault::None:

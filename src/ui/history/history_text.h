@@ -13,4 +13,6 @@ class HistoryText {
 public:
     // detail: what the system or SQLite said; path: the store's file.
     static QString Fault(HistoryFault fault, const QString& detail, const QString& path);
+    // A file found where the store should be, kept under a new name.
+    static QString SetAside(const QString& newPath);
 };

@@ -18,8 +18,18 @@ PanelHistory::~PanelHistory() {
     }
 }
 
-void PanelHistory::SetLine(const QString& port, std::uint8_t address) {
-    line_ = HistoryLine{port.toStdString(), address};
+// The name is compared as the window gives it; it is turned into the store's form only
+// when it changes.
+void PanelHistory::FollowLine() {
+    if (!lineSource_) {
+        return;
+    }
+    PanelLineName name = lineSource_();
+    if (line_ && name.port == lineName_.port && name.address == lineName_.address) {
+        return;
+    }
+    lineName_ = std::move(name);
+    line_ = HistoryLine{lineName_.port.toStdString(), lineName_.address};
     if (recorder_) {
         recorder_->SetLine(*line_);
     }
@@ -27,12 +37,14 @@ void PanelHistory::SetLine(const QString& port, std::uint8_t address) {
 
 void PanelHistory::Answer(const BlockAnswer& answer) {
     if (recorder_) {
+        FollowLine();
         recorder_->Answer(answer);
     }
 }
 
 void PanelHistory::LineChanged(LineChange change, PanelTime time, std::string_view detail) {
     if (recorder_) {
+        FollowLine();
         recorder_->LineChanged(change, time, detail);
     }
 }

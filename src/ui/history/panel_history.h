@@ -8,22 +8,35 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "history_recorder.h"
 #include "history_settings.h"
 
+// The port and slave address the panel polls, as its window shows them.
+struct PanelLineName {
+    QString port;
+    std::uint8_t address = 0;
+};
+
 class PanelHistory : public QObject, public PanelListener {
     Q_OBJECT
 public:
+    using LineSource = std::function<PanelLineName()>;
+
     // allowedThisRun false: the run was started with --no-history.
     PanelHistory(const PanelClock& clock, bool allowedThisRun, QObject* parent = nullptr);
     ~PanelHistory() override;
 
-    // The line the next answers come from.
-    void SetLine(const QString& port, std::uint8_t address);
+    // Where the line's name comes from; asked at each answer and change of the line, so
+    // that each is kept under the port and address it came from.
+    void SetLineSource(LineSource source) { lineSource_ = std::move(source); }
+    // The line of the last answer or change; none before the first.
+    std::optional<HistoryLine> line() const { return line_; }
 
     void Answer(const BlockAnswer& answer) override;
     void LineChanged(LineChange change, PanelTime time, std::string_view detail) override;
@@ -48,10 +61,13 @@ signals:
 private:
     void Start();
     void Stop();
+    void FollowLine();
 
     const PanelClock& clock_;
     const bool allowedThisRun_;
     HistorySettings settings_;
+    LineSource lineSource_;
+    PanelLineName lineName_;
     std::optional<HistoryLine> line_;
     std::unique_ptr<HistoryWriter> writer_;
     std::unique_ptr<HistoryRecorder> recorder_;
