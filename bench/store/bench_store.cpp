@@ -21,19 +21,11 @@
 #include "history_recorder.h"
 #include "sqlite_db.h"
 #include "store_generator.h"
-#include "trend_lines.h"
+#include "trend_csv.h"
 
 namespace {
 
 constexpr int kColumns = 800; // the plot's width in the trend window, in pixels
-
-std::vector<CsvColumn> Columns() {
-    std::vector<CsvColumn> columns;
-    for (const TrendLine& line : TrendLines()) {
-        columns.push_back({line.series, line.Heading()});
-    }
-    return columns;
-}
 
 BlockAnswer AnswerAt(const PanelClock& clock, long i) {
     BlockAnswer answer;
@@ -188,7 +180,7 @@ void Export(const std::string& path, const std::string& folder, std::int64_t end
     const std::int64_t line = reader.Lines().at(0).id;
     for (const auto& [name, spanMs] :
          {std::pair{"1 day", kDayMs}, std::pair{"30 days", 30 * kDayMs}}) {
-        CsvRows rows(Columns());
+        CsvRows rows(TrendCsvColumns());
         QFile out(QString::fromStdString(folder + "/export.csv"));
         out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         const long before = StatusKiB("VmRSS");

@@ -12,18 +12,9 @@
 #include "register_image.h"
 #include "tform1.h"
 #include "translations.h"
-#include "trend_lines.h"
+#include "trend_csv.h"
 
 namespace {
-
-// The exported table's columns: the trend window's lines, in its order.
-std::vector<CsvColumn> ExportColumns() {
-    std::vector<CsvColumn> columns;
-    for (const TrendLine& line : TrendLines()) {
-        columns.push_back({line.series, line.Heading()});
-    }
-    return columns;
-}
 
 // The history export runs without a window, and so without a display.
 int RunExport(int argc, char** argv) {
@@ -35,7 +26,7 @@ int RunExport(int argc, char** argv) {
     standardOutput.open(stdout, QIODevice::WriteOnly);
     standardError.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
     return RunHistoryExport(QCoreApplication::arguments(), HistorySettings::Load().StorePath(),
-                            ExportColumns(), standardOutput, standardError);
+                            TrendCsvColumns(), standardOutput, standardError);
 }
 
 } // namespace
@@ -52,6 +43,7 @@ int RunPanel(int argc, char** argv, const std::function<void(TForm1&)>& started)
     ProtocolState state;
     RegisterImage image;
     TForm1 form(state, image);
+    form.StartHistory(!QCoreApplication::arguments().contains(QStringLiteral("--no-history")));
     form.show();
     if (started) {
         started(form);

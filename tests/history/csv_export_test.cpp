@@ -12,14 +12,6 @@
 
 namespace {
 
-std::vector<CsvColumn> Columns() {
-    std::vector<CsvColumn> columns;
-    for (const TrendLine& line : TrendLines()) {
-        columns.push_back({line.series, line.Heading()});
-    }
-    return columns;
-}
-
 struct Scripted {
     std::uint8_t block;
     RegisterImage image;
@@ -49,7 +41,7 @@ class CsvExportTest : public ::testing::Test {
 protected:
     QByteArray FromStore(qint64 fromMs, qint64 toMs) {
         HistoryReader reader(path_);
-        CsvRows rows(Columns());
+        CsvRows rows(TrendCsvColumns());
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         const CsvExportResult result =
@@ -134,7 +126,7 @@ TEST_F(CsvExportTest, ProgressGoesForwardAndCanStopTheExport) {
     const std::int64_t line = reader.FindLine(kLine).value();
     const qint64 toMs = kT0 + 20'000 * 3'000;
     std::vector<double> seen;
-    CsvRows rows(Columns());
+    CsvRows rows(TrendCsvColumns());
     QBuffer all;
     all.open(QIODevice::WriteOnly);
     const CsvExportResult done =

@@ -7,19 +7,11 @@
 #include "export_command.h"
 #include "scratch_home.h"
 #include "scratch_mount.h"
-#include "trend_lines.h"
+#include "trend_csv.h"
 
 namespace {
 
 const auto* const kHome = ::testing::AddGlobalTestEnvironment(new ScratchHome);
-
-std::vector<CsvColumn> Columns() {
-    std::vector<CsvColumn> columns;
-    for (const TrendLine& line : TrendLines()) {
-        columns.push_back({line.series, line.Heading()});
-    }
-    return columns;
-}
 
 struct Outcome {
     int status;
@@ -49,8 +41,8 @@ protected:
         QBuffer error;
         out.open(QIODevice::WriteOnly);
         error.open(QIODevice::WriteOnly);
-        const int status =
-            RunHistoryExport(arguments, QString::fromStdString(path), Columns(), out, error);
+        const int status = RunHistoryExport(arguments, QString::fromStdString(path),
+                                            TrendCsvColumns(), out, error);
         return {status, out.data(), error.data()};
     }
 };

@@ -10,17 +10,9 @@
 #include "export_command.h"
 #include "history_export_dialog.h"
 #include "store_fixture.h"
-#include "trend_lines.h"
+#include "trend_csv.h"
 
 namespace {
-
-std::vector<CsvColumn> Columns() {
-    std::vector<CsvColumn> columns;
-    for (const TrendLine& line : TrendLines()) {
-        columns.push_back({line.series, line.Heading()});
-    }
-    return columns;
-}
 
 class HistoryExportJobTest : public ::testing::Test {
 protected:
@@ -32,7 +24,7 @@ protected:
         }
     }
     HistoryExportJob::Order Order(const std::string& file) {
-        return {store_, kLine, kT0, kT0 + kDayMs, QString::fromStdString(file), Columns()};
+        return {store_, kLine, kT0, kT0 + kDayMs, QString::fromStdString(file), TrendCsvColumns()};
     }
     static void Wait(HistoryExportJob& job) {
         QSignalSpy finished(&job, &HistoryExportJob::finished);
@@ -58,7 +50,9 @@ TEST_F(HistoryExportJobTest, TheFileIsTheCommandLinesExport) {
         "m7-panel", "--export-history",
         "--from",   QDateTime::fromMSecsSinceEpoch(kT0).toString(Qt::ISODateWithMs),
         "--to",     QDateTime::fromMSecsSinceEpoch(kT0 + kDayMs).toString(Qt::ISODateWithMs)};
-    ASSERT_EQ(RunHistoryExport(arguments, QString::fromStdString(store_), Columns(), out, error), 0)
+    ASSERT_EQ(
+        RunHistoryExport(arguments, QString::fromStdString(store_), TrendCsvColumns(), out, error),
+        0)
         << error.data().data();
     EXPECT_EQ(QByteArray::fromStdString(FileBytes(dir_ / "day.csv")), out.data());
 }

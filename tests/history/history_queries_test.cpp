@@ -1,13 +1,10 @@
-// The trend window's questions to the store on their own thread, and the store's last
-// hours handed back to the trend samples after a restart.
+// The trend window's questions to the store on their own thread.
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "history_queries.h"
-#include "recent_history.h"
 #include "store_fixture.h"
-#include "trend_samples.h"
 
 namespace {
 
@@ -34,50 +31,17 @@ protected:
     std::string path_ = dir_ / "history.sqlite";
 };
 
-// Takes what the panel hands its listeners, in order.
-struct Heard : PanelListener {
-    std::vector<std::string> heard;
-    const PanelClock* clock = nullptr;
-    void Answer(const BlockAnswer& answer) override {
-        heard.push_back("answer " + std::to_string(clock->WallMs(answer.time)));
-    }
-    void LineChanged(LineChange change, PanelTime time, std::string_view detail) override {
-        heard.push_back("change " + std::string(LineChangeName(change)) + " " +
-                        std::to_string(clock->WallMs(time)) + " " + std::string(detail));
-    }
-};
-
 } // namespace
-
-TEST_F(HistoryQueriesTest, TheLastHoursOfTheLineThatAnsweredLastComeBackInOrder) {
-    const RecentHistory recent = ReadRecentHistory(path_, kT0, kT0 + 4'000);
-    PanelClock clock([] { return FromSteadyMs(5'000); }, [] { return kT0 + 10'000; });
-    Heard heard;
-    heard.clock = &clock;
-    ReplayRecentHistory(recent, clock, heard);
-    EXPECT_EQ(heard.heard,
-              (std::vector<std::string>{
-                  "change port-opened " + std::to_string(kT0 + 500) + " 19200 baud",
-                  "answer " + std::to_string(kT0 + 1'000), "answer " + std::to_string(kT0 + 2'000),
-                  "answer " + std::to_string(kT0 + 3'000)}));
-
-    TrendSamples samples;
-    ReplayRecentHistory(ReadRecentHistory(path_, kT0, kT0 + kHourMs), clock, samples);
-    EXPECT_EQ(samples.Block(0).size(), 600U);
-    const std::size_t afterClose =
-        samples.Block(0).FirstAtOrAfter(SteadyMs(clock.FromWallMs(kT0 + 900'500)));
-    EXPECT_TRUE(samples.Block(0).StartsSegmentAt(afterClose)) << "the port closed: a break";
-    EXPECT_FALSE(samples.Block(0).StartsSegmentAt(afterClose - 1));
-}
 
 TEST_F(HistoryQueriesTest, AnEmptyOrMissingStoreGivesNothingOrItsReason) {
     ScratchDir empty;
     { HistoryWriter writer(TestConfig(empty / "history.sqlite")); }
-    EXPECT_TRUE(ReadRecentHistory(empty / "history.sqlite", kT0, kT0 + kDayMs).answers.empty());
-    EXPECT_THROW(ReadRecentHistory(empty / "none.sqlite", kT0, kT0 + kDayMs), HistoryError);
-
     HistoryQueries queries;
     QSignalSpy answered(&queries, &HistoryQueries::answered);
+    queries.Ask({empty / "history.sqlite", std::nullopt, kT0, kT0 + kDayMs, 100});
+    ASSERT_TRUE(answered.wait(5'000));
+    EXPECT_TRUE(queries.answer().error.isEmpty());
+    EXPECT_EQ(queries.answer().columns.columns(), 0U) << "no line has answered";
     queries.Ask({empty / "none.sqlite", std::nullopt, kT0, kT0 + kDayMs, 100});
     ASSERT_TRUE(answered.wait(5'000));
     EXPECT_EQ(queries.answer().error.toStdString(),

@@ -53,3 +53,39 @@ QString TrendReadout(const TrendSamples& samples, const PanelClock& clock,
     }
     return blocks.join(QStringLiteral("    "));
 }
+
+namespace {
+
+QString SpanText(const TrendLine& line, const BlockSummary& column) {
+    const RegisterSummary& r = column.Of(*line.series.quantity);
+    if (line.series.bit >= 0) {
+        const auto bit = static_cast<std::uint8_t>(line.series.bit);
+        const QString low = BitSet(r.lo, bit) ? Tr("on") : Tr("off");
+        const QString high = BitSet(r.hi, bit) ? Tr("on") : Tr("off");
+        return low == high ? low : QStringLiteral("%1 - %2").arg(low, high);
+    }
+    const int decimals = line.series.decimals();
+    const QString low = QString::number(line.series.quantity->Scaled(r.lo), 'f', decimals);
+    const QString high = QString::number(line.series.quantity->Scaled(r.hi), 'f', decimals);
+    return (low == high ? low : QStringLiteral("%1 - %2").arg(low, high)) + ' ' + line.Unit();
+}
+
+} // namespace
+
+QString TrendColumnReadout(const HistoryColumns& columns, std::span<const TrendLine* const> lines,
+                           qint64 timeMs) {
+    if (columns.columns() == 0 || timeMs < columns.fromMs || timeMs >= columns.toMs) {
+        return {};
+    }
+    const auto column = static_cast<std::size_t>((timeMs - columns.fromMs) *
+                                                 static_cast<qint64>(columns.columns()) /
+                                                 (columns.toMs - columns.fromMs));
+    QStringList parts{QDateTime::fromMSecsSinceEpoch(columns.ColumnStart(column))
+                          .toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+    for (const TrendLine* line : lines) {
+        const BlockSummary& summary = columns.blocks.at(line->series.block()).at(column);
+        parts << QStringLiteral("%1: %2").arg(
+            line->Label(), summary.count > 0 ? SpanText(*line, summary) : Tr("no answer"));
+    }
+    return parts.join(QStringLiteral("  "));
+}
