@@ -224,13 +224,8 @@
         <source>Recording stopped: %1</source>
         <translation>记录已停止：%1</translation>
     </message>
-    <message>
-        <location line="+6"/>
-        <source>The file found there was set aside as %1 and a new store started.</source>
-        <translation>原有文件已改名保留为 %1，并已新建历史存储。</translation>
-    </message>
     <message numerus="yes">
-        <location line="+4"/>
+        <location line="+9"/>
         <source>%n answer(s) could not be kept.</source>
         <translation>
             <numerusform>%n 个应答未能保存。</numerusform>
@@ -269,7 +264,12 @@
 <context>
     <name>HistoryText</name>
     <message>
-        <location filename="../src/ui/history/history_text.cpp" line="+8"/>
+        <location filename="../src/ui/history/history_text.cpp" line="+4"/>
+        <source>The file found there was set aside as %1 and a new store started.</source>
+        <translation>原有文件已改名保留为 %1，并已新建历史存储。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>There is no history store at %1.</source>
         <translation>%1 处没有历史存储。</translation>
     </message>
@@ -387,7 +387,7 @@
         <translation>来自从站地址 %1 的应答（请求的是 %2）；已存为数据块 %3：%4</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+36"/>
         <source>good answer, block %1, %2 ms: %3</source>
         <translation>正确应答，数据块 %1，%2 ms：%3</translation>
     </message>
@@ -397,7 +397,7 @@
         <translation>正确应答，数据块 %1：%2；未曾发出请求</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+14"/>
         <source>echo matches: %1, %2 ms</source>
         <translation>回显一致：%1，%2 ms</translation>
     </message>
@@ -453,12 +453,22 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+97"/>
+        <location line="+105"/>
         <source>device lost</source>
         <translation>设备丢失</translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-103"/>
+        <source>history not recorded: %1</source>
+        <translation>历史数据未记录：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>history recorded again: %1</source>
+        <translation>历史数据恢复记录：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>opening failed: %1</source>
         <translation>打开失败：%1</translation>
     </message>
@@ -601,6 +611,16 @@
         <location line="+2"/>
         <source>Port reopened</source>
         <translation>串口重新打开</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History not recorded</source>
+        <translation>历史数据未记录</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History recorded again</source>
+        <translation>历史数据恢复记录</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -895,7 +915,7 @@
         <translation>正在等待 %1 重新接入；设备一出现，串口会自动重新打开。点击按钮可停止等待。</translation>
     </message>
     <message>
-        <location filename="../src/ui/tform1_windows.cpp" line="+44"/>
+        <location filename="../src/ui/tform1_windows.cpp" line="+46"/>
         <source>Diagnostics…</source>
         <translation>诊断…</translation>
     </message>
@@ -932,7 +952,6 @@
     <name>TrendLines</name>
     <message>
         <location filename="../src/ui/history/csv_rows.cpp" line="+35"/>
-        <location filename="../src/ui/trends/trend_csv.cpp" line="+35"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -1030,12 +1049,12 @@
 <context>
     <name>TrendsWindow</name>
     <message>
-        <location filename="../src/ui/trends/trends_window.cpp" line="+27"/>
+        <location filename="../src/ui/trends/trends_window.cpp" line="+59"/>
         <source>Trends</source>
         <translation>趋势</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+27"/>
         <source>Span:</source>
         <translation>时间跨度：</translation>
     </message>
@@ -1060,7 +1079,22 @@
         <translation>24 小时</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>7 days</source>
+        <translation>7 天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>30 days</source>
+        <translation>30 天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1 year</source>
+        <translation>1 年</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Follow</source>
         <translation>跟随</translation>
     </message>
@@ -1068,6 +1102,11 @@
         <location line="+2"/>
         <source>Keep the present at the right edge</source>
         <translation>使当前时刻始终位于右边缘</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reading the history…</source>
+        <translation>正在读取历史数据…</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -1080,12 +1119,32 @@
         <translation>保存图像…</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+17"/>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the history from one time to the other</source>
+        <translation>显示两个时间之间的历史数据</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>From:</source>
+        <translation>从：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>To:</source>
+        <translation>到：</translation>
+    </message>
+    <message>
+        <location line="+142"/>
         <source>Drag to pan, wheel to zoom, double-click to follow the present.</source>
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+26"/>
         <source>Export CSV</source>
         <translation>导出 CSV</translation>
     </message>
@@ -1095,7 +1154,7 @@
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+10"/>
         <location line="+8"/>
         <source>Could not write %1.</source>
         <translation>无法写入 %1。</translation>
