@@ -225,7 +225,7 @@
         <translation>记录已停止：%1</translation>
     </message>
     <message numerus="yes">
-        <location line="+9"/>
+        <location line="+10"/>
         <source>%n answer(s) could not be kept.</source>
         <translation>
             <numerusform>%n 个应答未能保存。</numerusform>
@@ -300,8 +300,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>The history store %1 is damaged (%2).</source>
-        <translation>历史存储 %1 已损坏（%2）。</translation>
+        <source>The history store %1 is damaged.</source>
+        <translation>历史存储 %1 已损坏。</translation>
     </message>
     <message>
         <location line="+2"/>

@@ -78,8 +78,9 @@ TEST_F(HistoryBarTest, AFileSetAsideIsToldOf) {
     PanelHistory history(clock_, true);
     HistoryBar bar(history);
     const QString text = Settled(bar, history);
-    EXPECT_TRUE(
-        text.startsWith(QStringLiteral("Recording. The file found there was set aside as ")))
+    EXPECT_TRUE(text.startsWith(QString::fromStdString(
+        "Recording. " + StorePath() +
+        " is not a history store of this panel. The file found there was set aside as ")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("-not-a-store.sqlite and a new store started.")))
         << text.toStdString();

@@ -91,7 +91,8 @@ QString HistoryBar::stateText() const {
         break;
     }
     if (!status.setAsidePath.empty()) {
-        text += ' ' + HistoryText::SetAside(QString::fromStdString(status.setAsidePath));
+        text += ' ' + HistoryText::Fault(status.setAsideFault, {}, history_.storePath()) + ' ' +
+                HistoryText::SetAside(QString::fromStdString(status.setAsidePath));
     }
     if (status.lost > 0) {
         text += ' ' + tr("%n answer(s) could not be kept.", nullptr, static_cast<int>(status.lost));

@@ -21,7 +21,7 @@ QString HistoryText::Fault(HistoryFault fault, const QString& detail, const QStr
     case HistoryFault::NotADatabase:
         return tr("%1 is not a history store of this panel.").arg(path);
     case HistoryFault::Corrupt:
-        return tr("The history store %1 is damaged (%2).").arg(path, detail);
+        return tr("The history store %1 is damaged.").arg(path);
     case HistoryFault::TooNew:
         return tr("The history store %1 was written by a newer version of the panel (%2); "
                   "it is left as it is.")
