@@ -46,3 +46,4 @@ run store/bench_store
 echo
 echo "== store/bench_record_callgrind.sh"
 "$root/bench/store/bench_record_callgrind.sh" "$build"
+run store/bench_history_window 2>/dev/null

@@ -24,9 +24,18 @@ export DISPLAY=$display XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data XDG_CONFI
 "$build/bench/store/m7_history_gen" "$work/data/m7-panel/history.sqlite" 2>/dev/null
 sleep 1
 
-for shot in 1h:3600 30d:2592000 1y:31536000; do
-    name=${shot%%:*}
-    "$build/bench/store/m7_history_window" "${shot##*:}" 6 2>/dev/null &
+# The hour: 09:00 to 10:00 (UTC) on the last working day of the generated plant, which
+# rests on days 3 and 4 of each week counted from 1970.
+day=$(($(date +%s) / 86400 - 1))
+while [ $((day % 7)) -eq 3 ] || [ $((day % 7)) -eq 4 ]; do
+    day=$((day - 1))
+done
+hour_end=$((day * 86400 + 10 * 3600))
+
+for shot in "1h 3600 $hour_end" "30d 2592000" "1y 31536000"; do
+    read -r name span end <<<"$shot"
+    # shellcheck disable=SC2086 # end: one word or none
+    "$build/bench/store/m7_history_window" "$span" 6 $end 2>/dev/null &
     window=$!
     sleep 4
     import -window root -crop 880x900+0+0 +repage "$out/history-$name.png"

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <functional>
 #include <memory>
 
 #include "panel_history.h"
@@ -25,11 +26,11 @@ struct HistoryWindowRig {
     }
 };
 
-// Shows the span and waits for the store's answer to be drawn and painted; false if it
-// did not come within 30 s.
-inline bool ShowSpan(TrendsWindow& window, qint64 spanMs) {
+// Waits, once asked, for the store's answer to be drawn and painted; false if it did
+// not come within 30 s.
+inline bool Drawn(TrendsWindow& window, const std::function<void()>& ask) {
     QSignalSpy drawn(&window, &TrendsWindow::drawnFromStore);
-    window.SetSpan(spanMs);
+    ask();
     if (drawn.isEmpty() && !drawn.wait(30'000)) {
         return false;
     }
@@ -38,4 +39,12 @@ inline bool ShowSpan(TrendsWindow& window, qint64 spanMs) {
         view->repaint();
     }
     return true;
+}
+
+inline bool ShowSpan(TrendsWindow& window, qint64 spanMs) {
+    return Drawn(window, [&] { window.SetSpan(spanMs); });
+}
+
+inline bool ShowRange(TrendsWindow& window, qint64 fromMs, qint64 toMs) {
+    return Drawn(window, [&] { window.SetRange(fromMs, toMs); });
 }
