@@ -1,5 +1,6 @@
 // The history store's figures:
-//   - what recording costs the GUI thread per answer (the hand-over to the writer);
+//   - what recording costs the GUI thread per answer (the panel's history taking it from
+//     the listeners: the line's name looked at, the answer stamped and queued);
 //   - the store's size per day of raw answers and per year of summaries (bytes per row);
 //   - queries on a store as the defaults keep a year of polling (the last 30 days raw,
 //     2.6 million answers, a year of minute summaries and hourly roll-ups): the time to
@@ -18,9 +19,10 @@
 #include "bench_measure.h"
 #include "csv_export.h"
 #include "history_reader.h"
-#include "history_recorder.h"
+#include "panel_history.h"
 #include "sqlite_db.h"
 #include "store_generator.h"
+#include "text_conv.h"
 #include "trend_csv.h"
 
 namespace {
@@ -35,49 +37,60 @@ BlockAnswer AnswerAt(const PanelClock& clock, long i) {
     return answer;
 }
 
-// The recorder's Answer, as the GUI thread calls it, into a running writer.
-void RecordCost(const std::string& folder) {
-    HistoryWriterConfig config;
-    config.path = folder + "/record.sqlite";
-    config.queueCapacity = 1 << 20;
-    HistoryWriter writer(config);
-    writer.Flush();
-    PanelClock clock;
-    HistoryRecorder recorder(writer, clock);
-    recorder.SetLine({"/dev/ttyUSB0", 1});
+// The panel's history as the GUI thread hands it an answer, the line's name read as the
+// window gives it (the port's name, the address parsed from its text).
+class Recording {
+public:
+    Recording() {
+        history_.SetLineSource([this] {
+            return PanelLineName{port_,
+                                 static_cast<std::uint8_t>(TextToInt(address_.toStdString()))};
+        });
+    }
+    void Answer(const BlockAnswer& answer) { history_.Answer(answer); }
+    std::uint64_t Lost() const { return history_.Status().lost; }
+    BlockAnswer At(long i) const { return AnswerAt(clock_, i); }
+
+private:
+    PanelClock clock_;
+    PanelHistory history_{clock_, true};
+    QString port_ = QStringLiteral("/dev/ttyUSB0");
+    QString address_ = QStringLiteral("1");
+};
+
+void RecordCost() {
+    Recording recording;
     std::vector<double> single;
-    constexpr int kRounds = 50;
-    constexpr int kPerRound = 2'000;
+    // 5,000 answers a second at most: the writer takes them all each second.
+    constexpr int kRounds = 40;
+    constexpr int kPerRound = 1'000;
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < kPerRound; ++i) {
-            const BlockAnswer answer = AnswerAt(clock, round * kPerRound + i);
+            const BlockAnswer answer = recording.At(round * kPerRound + i);
             const auto start = BenchClock::now();
-            recorder.Answer(answer);
+            recording.Answer(answer);
             single.push_back(MsSince(start) * 1e6);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     std::printf("| hand-over of one answer (ns) | %.0f | %.0f | %.0f |\n", Median(single),
                 Percentile(single, 0.99), *std::max_element(single.begin(), single.end()));
+    if (recording.Lost() > 0) {
+        std::printf("(%llu answers found the queue full: the figures are too low)\n",
+                    static_cast<unsigned long long>(recording.Lost()));
+    }
 }
 
 // For callgrind: only the hand-overs are counted.
-void RecordOnly(long answers, const std::string& folder) {
-    HistoryWriterConfig config;
-    config.path = folder + "/record.sqlite";
-    config.queueCapacity = 1 << 20;
-    HistoryWriter writer(config);
-    writer.Flush();
-    PanelClock clock;
-    HistoryRecorder recorder(writer, clock);
-    recorder.SetLine({"/dev/ttyUSB0", 1});
+void RecordOnly(long answers) {
+    Recording recording;
     std::vector<BlockAnswer> prepared;
     for (long i = 0; i < answers; ++i) {
-        prepared.push_back(AnswerAt(clock, i));
+        prepared.push_back(recording.At(i));
     }
     CALLGRIND_TOGGLE_COLLECT;
     for (const BlockAnswer& answer : prepared) {
-        recorder.Answer(answer);
+        recording.Answer(answer);
     }
     CALLGRIND_TOGGLE_COLLECT;
 }
@@ -157,22 +170,6 @@ void Queries(const std::string& path, std::int64_t endMs) {
             tier[static_cast<int>(probe.TierFor(line, endMs - span.spanMs, endMs, span.columns))],
             Median(cold), Median(warm));
     }
-    long answers = 0;
-    const auto day = [&](HistoryReader& reader) {
-        answers = 0;
-        reader.ForEachAnswer(line, endMs - kDayMs, endMs, [&](const HistoryAnswer&) {
-            ++answers;
-            return true;
-        });
-    };
-    std::vector<double> cold, warm;
-    for (int i = 0; i < 5; ++i) {
-        cold.push_back(QueryMs(path, true, day));
-        warm.push_back(QueryMs(path, false, day));
-    }
-    std::printf(
-        "| 1 day of raw answers (%ld), as the window loads them | answers | %.1f | %.1f |\n",
-        answers, Median(cold), Median(warm));
 }
 
 void Export(const std::string& path, const std::string& folder, std::int64_t endMs) {
@@ -205,14 +202,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("m7-bench-store-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // The panel's history and settings go to the scratch folder.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
     if (argc == 3 && std::string(argv[1]) == "--record") {
-        RecordOnly(std::atol(argv[2]), folder.string());
+        RecordOnly(std::atol(argv[2]));
         std::filesystem::remove_all(folder);
         return 0;
     }
-    std::printf("Recording on the GUI thread (100,000 answers in rounds of 2,000)\n\n"
+    std::printf("Recording on the GUI thread (40,000 answers in rounds of 1,000)\n\n"
                 "| what | median | p99 | max |\n|---|---|---|---|\n");
-    RecordCost(folder.string());
+    RecordCost();
 
     GeneratedStore store;
     store.path = (folder / "history.sqlite").string();
