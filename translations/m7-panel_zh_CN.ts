@@ -97,25 +97,20 @@
         <translation>已关闭</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>Save traffic log</source>
         <translation>保存报文记录</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>文本文件 (*.txt);;所有文件 (*)</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>The log was not saved: %1</source>
-        <translation>报文记录未保存：%1</translation>
     </message>
 </context>
 <context>
     <name>ExportCommand</name>
     <message>
-        <location filename="../src/ui/history/export_command.cpp" line="+85"/>
+        <location filename="../src/ui/history/export_command.cpp" line="+86"/>
         <source>unexpected argument: %1</source>
         <translation>多余的参数：%1</translation>
     </message>
@@ -150,16 +145,62 @@
         <translation>此时间范围内有多条线路的应答：请用 --line 选择其一（%1）</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+23"/>
         <source>cannot write the standard output: %1</source>
         <translation>无法写入标准输出：%1</translation>
     </message>
+</context>
+<context>
+    <name>FileSave</name>
     <message>
-        <location line="+10"/>
-        <location line="+6"/>
-        <location line="+4"/>
-        <source>cannot write %1: %2</source>
+        <location filename="../src/ui/saving/file_save.cpp" line="+55"/>
+        <source>the system took no more bytes</source>
+        <translation>系统不再接收更多字节</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Could not write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>it is a folder</source>
+        <translation>这是一个文件夹</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is not a regular file</source>
+        <translation>这不是普通文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not writable</source>
+        <translation>该文件不可写</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the folder %1 does not exist</source>
+        <translation>文件夹 %1 不存在</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the folder %1 is not writable</source>
+        <translation>文件夹 %1 不可写</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>cannot create a file in %1: %2</source>
+        <translation>无法在 %1 中创建文件：%2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the writing stopped before the end</source>
+        <translation>写入未完成即已停止</translation>
     </message>
 </context>
 <context>
@@ -251,14 +292,9 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+15"/>
+        <location line="+14"/>
         <source>Export CSV</source>
         <translation>导出 CSV</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Could not write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -1049,7 +1085,7 @@
 <context>
     <name>TrendsWindow</name>
     <message>
-        <location filename="../src/ui/trends/trends_window.cpp" line="+59"/>
+        <location filename="../src/ui/trends/trends_window.cpp" line="+60"/>
         <source>Trends</source>
         <translation>趋势</translation>
     </message>
@@ -1144,7 +1180,12 @@
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+20"/>
+        <source>the picture could not be made</source>
+        <translation>无法生成图片</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Export CSV</source>
         <translation>导出 CSV</translation>
     </message>
@@ -1154,13 +1195,7 @@
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+8"/>
-        <source>Could not write %1.</source>
-        <translation>无法写入 %1。</translation>
-    </message>
-    <message>
-        <location line="-2"/>
+        <location line="+17"/>
         <source>Save image</source>
         <translation>保存图像</translation>
     </message>

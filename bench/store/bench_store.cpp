@@ -9,7 +9,6 @@
 //   - the export of a day and of 30 days to CSV, rows a second and resident memory.
 // Usage: bench_store               (the year's store is generated into a scratch folder)
 //        bench_store --record N    (only the hand-over, N answers: for callgrind)
-#include <QFile>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +17,7 @@
 
 #include "bench_measure.h"
 #include "csv_export.h"
+#include "file_save.h"
 #include "history_reader.h"
 #include "panel_history.h"
 #include "sqlite_db.h"
@@ -178,21 +178,32 @@ void Export(const std::string& path, const std::string& folder, std::int64_t end
     for (const auto& [name, spanMs] :
          {std::pair{"1 day", kDayMs}, std::pair{"30 days", 30 * kDayMs}}) {
         CsvRows rows(TrendCsvColumns());
-        QFile out(QString::fromStdString(folder + "/export.csv"));
-        out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const std::string file = folder + "/export.csv";
         const long before = StatusKiB("VmRSS");
         long most = before;
+        CsvExportResult result;
+        QString error;
         const auto start = BenchClock::now();
-        const CsvExportResult result =
-            ExportCsv(reader, line, endMs - spanMs, endMs, rows, out, [&](double, qint64) {
-                most = std::max(most, StatusKiB("VmRSS"));
-                return true;
-            });
+        // As the window and the command line write it: through the panel's safe save.
+        SaveFile(
+            QString::fromStdString(file),
+            [&](SaveSink& sink) {
+                result = ExportCsv(
+                    reader, line, endMs - spanMs, endMs, rows,
+                    [&sink](QByteArrayView bytes) { return sink.Write(bytes); },
+                    [&](double, qint64) {
+                        most = std::max(most, StatusKiB("VmRSS"));
+                        return true;
+                    });
+                return result.outcome == CsvExportResult::Outcome::Done;
+            },
+            error);
         const double ms = MsSince(start);
         std::printf(
             "| %s | %lld rows | %.0f ms | %.0f rows a second | %.1f MB | %ld / %ld / %ld KiB |\n",
             name, static_cast<long long>(result.rows), ms, result.rows / ms * 1e3,
-            static_cast<double>(out.size()) / 1e6, before, most, StatusKiB("VmRSS"));
+            static_cast<double>(std::filesystem::file_size(file)) / 1e6, before, most,
+            StatusKiB("VmRSS"));
     }
 }
 

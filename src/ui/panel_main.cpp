@@ -1,7 +1,7 @@
 #include "panel_main.h"
 
 #include <QFile>
-#include <cstdio>
+#include <unistd.h>
 
 #include "export_command.h"
 #include "fonts.h"
@@ -23,8 +23,9 @@ int RunExport(int argc, char** argv) {
                         TranslationDirs(QCoreApplication::applicationDirPath()));
     QFile standardOutput;
     QFile standardError;
-    standardOutput.open(stdout, QIODevice::WriteOnly);
-    standardError.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // By descriptor and unbuffered: each write is the system's and its failure is seen.
+    standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    standardError.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     return RunHistoryExport(QCoreApplication::arguments(), HistorySettings::Load().StorePath(),
                             TrendCsvColumns(), standardOutput, standardError);
 }

@@ -1,7 +1,6 @@
 // The store's export against the trend window's: the same answers make the same bytes,
 // in every time zone and across a change of the clocks; and the export's own ways to
 // end (cancelled, a device that fails) are reported as such.
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include "csv_export.h"
@@ -11,6 +10,14 @@
 #include "trend_script.h"
 
 namespace {
+
+// Collects what the export writes.
+CsvWrite Into(QByteArray& out) {
+    return [&out](QByteArrayView bytes) {
+        out += bytes;
+        return true;
+    };
+}
 
 struct Scripted {
     std::uint8_t block;
@@ -42,12 +49,11 @@ protected:
     QByteArray FromStore(qint64 fromMs, qint64 toMs) {
         HistoryReader reader(path_);
         CsvRows rows(TrendCsvColumns());
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
+        QByteArray out;
         const CsvExportResult result =
-            ExportCsv(reader, reader.FindLine(kLine).value_or(0), fromMs, toMs, rows, out);
+            ExportCsv(reader, reader.FindLine(kLine).value_or(0), fromMs, toMs, rows, Into(out));
         EXPECT_EQ(result.outcome, CsvExportResult::Outcome::Done);
-        return out.data();
+        return out;
     }
     void Store(const std::vector<Scripted>& script) {
         HistoryWriter writer(TestConfig(path_));
@@ -96,30 +102,6 @@ TEST_F(CsvExportTest, TheStoresExportIsTheTrendWindowsByteForByte) {
     EXPECT_TRUE(around.contains("\n2026-10-25T02:00:00.002+01:00,")) << around.data();
 }
 
-namespace {
-
-// A device that takes `room` bytes and then fails as a full disk does.
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override {
-        if (length > room_) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        room_ -= length;
-        return length;
-    }
-
-private:
-    qint64 room_;
-};
-
-} // namespace
-
 TEST_F(CsvExportTest, ProgressGoesForwardAndCanStopTheExport) {
     Store(Script(kT0, 20'000));
     HistoryReader reader(path_);
@@ -127,10 +109,9 @@ TEST_F(CsvExportTest, ProgressGoesForwardAndCanStopTheExport) {
     const qint64 toMs = kT0 + 20'000 * 3'000;
     std::vector<double> seen;
     CsvRows rows(TrendCsvColumns());
-    QBuffer all;
-    all.open(QIODevice::WriteOnly);
+    QByteArray all;
     const CsvExportResult done =
-        ExportCsv(reader, line, kT0, toMs, rows, all, [&](double fraction, qint64) {
+        ExportCsv(reader, line, kT0, toMs, rows, Into(all), [&](double fraction, qint64) {
             seen.push_back(fraction);
             return true;
         });
@@ -140,16 +121,16 @@ TEST_F(CsvExportTest, ProgressGoesForwardAndCanStopTheExport) {
     EXPECT_GT(seen.front(), 0.0);
     EXPECT_LT(seen.back(), 1.0);
 
-    QBuffer part;
-    part.open(QIODevice::WriteOnly);
+    QByteArray part;
     const CsvExportResult cancelled =
-        ExportCsv(reader, line, kT0, toMs, rows, part, [](double, qint64) { return false; });
+        ExportCsv(reader, line, kT0, toMs, rows, Into(part), [](double, qint64) { return false; });
     EXPECT_EQ(cancelled.outcome, CsvExportResult::Outcome::Cancelled);
     EXPECT_LT(cancelled.rows, 60'000);
-    EXPECT_EQ(part.data(), all.data().left(part.data().size()));
+    EXPECT_EQ(part, all.left(part.size()));
 
-    FailingDevice full(100'000);
-    const CsvExportResult failed = ExportCsv(reader, line, kT0, toMs, rows, full);
+    int pieces = 0;
+    const CsvExportResult failed = ExportCsv(reader, line, kT0, toMs, rows,
+                                             [&pieces](QByteArrayView) { return ++pieces < 2; });
     EXPECT_EQ(failed.outcome, CsvExportResult::Outcome::WriteFailed);
-    EXPECT_EQ(failed.error, QStringLiteral("No space left on device"));
+    EXPECT_EQ(pieces, 2) << "nothing more is written after a failure";
 }

@@ -119,7 +119,7 @@ TEST_F(ExportCommandTest, TheFileIsWholeOrNotThere) {
         Export(kTenMinutes + QStringList{"--out", QString::fromStdString(dir / "no/day.csv")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.error.startsWith(
-        QByteArray::fromStdString("m7-panel: cannot write " + (dir / "no/day.csv") + ": ")))
+        QByteArray::fromStdString("m7-panel: Could not write " + (dir / "no/day.csv") + ": ")))
         << missing.error.data();
 
     const std::string small = dir / "small";
@@ -130,7 +130,7 @@ TEST_F(ExportCommandTest, TheFileIsWholeOrNotThere) {
         Export(kTenMinutes + QStringList{"--out", QString::fromStdString(small + "/day.csv")});
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.error.toStdString(),
-              ("m7-panel: cannot write " + small + "/day.csv: No space left on device\n"));
+              ("m7-panel: Could not write " + small + "/day.csv: No space left on device\n"));
     EXPECT_TRUE(std::filesystem::is_empty(small)) << "nothing left behind";
 }
 

@@ -3,12 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSaveFile>
+#include <QIODevice>
 #include <cstring>
 #include <optional>
 #include <variant>
 
 #include "csv_export.h"
+#include "file_save.h"
 #include "history_reader.h"
 #include "history_text.h"
 
@@ -135,33 +136,35 @@ std::optional<ExportCommand::Failure> ExportCommand::Write(HistoryReader& reader
                                                            const Request& request, CsvRows& rows,
                                                            QIODevice& standardOutput) {
     if (request.out.isEmpty() || request.out == QStringLiteral("-")) {
-        const CsvExportResult result =
-            ExportCsv(reader, line, request.fromMs, request.toMs, rows, standardOutput);
-        if (result.outcome != CsvExportResult::Outcome::Done) {
-            return Failure{kExportFailed,
-                           tr("cannot write the standard output: %1").arg(result.error)};
+        // A short write is followed by another for the rest: the one that fails says why.
+        const auto write = [&standardOutput](QByteArrayView bytes) {
+            while (!bytes.isEmpty()) {
+                const qint64 written = standardOutput.write(bytes.data(), bytes.size());
+                if (written <= 0) {
+                    return false;
+                }
+                bytes = bytes.sliced(written);
+            }
+            return true;
+        };
+        if (ExportCsv(reader, line, request.fromMs, request.toMs, rows, write).outcome !=
+            CsvExportResult::Outcome::Done) {
+            return Failure{
+                kExportFailed,
+                tr("cannot write the standard output: %1").arg(standardOutput.errorString())};
         }
         return std::nullopt;
     }
-    // Written beside the file and put in its place once whole: a failure leaves nothing.
-    // Unbuffered: the export hands over large pieces, and a failed write reports the
-    // system's reason at once rather than at a later flush that loses it.
-    QSaveFile file(request.out);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return Failure{kExportFailed,
-                       tr("cannot write %1: %2").arg(request.out, file.errorString())};
-    }
-    const CsvExportResult result =
-        ExportCsv(reader, line, request.fromMs, request.toMs, rows, file);
-    if (result.outcome != CsvExportResult::Outcome::Done) {
-        file.cancelWriting();
-        return Failure{kExportFailed, tr("cannot write %1: %2").arg(request.out, result.error)};
-    }
-    if (!file.commit()) {
-        return Failure{kExportFailed,
-                       tr("cannot write %1: %2").arg(request.out, file.errorString())};
-    }
-    return std::nullopt;
+    QString error;
+    const bool saved = SaveFile(
+        request.out,
+        [&](SaveSink& sink) {
+            return ExportCsv(reader, line, request.fromMs, request.toMs, rows,
+                             [&sink](QByteArrayView bytes) { return sink.Write(bytes); })
+                       .outcome == CsvExportResult::Outcome::Done;
+        },
+        error);
+    return saved ? std::nullopt : std::optional(Failure{kExportFailed, error});
 }
 
 int Fail(QIODevice& standardError, const ExportCommand::Failure& failure) {

@@ -10,6 +10,7 @@
 
 #include "history_files.h"
 #include "history_text.h"
+#include "name_icon_provider.h"
 #include "panel_history.h"
 
 namespace {
@@ -100,11 +101,17 @@ QString HistoryBar::stateText() const {
     return text;
 }
 
+// Qt's own dialog, as the panel's save dialog: it lists directory entries and never
+// opens a file to guess its type.
 void HistoryBar::AskFolder() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("History folder"), history_.folder());
-    if (!folder.isEmpty()) {
-        history_.SetFolder(folder);
+    static NameIconProvider icons; // the dialog's model keeps a plain pointer to it
+    QFileDialog dialog(this, tr("History folder"), history_.folder());
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly |
+                      QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        history_.SetFolder(dialog.selectedFiles().front());
     }
 }
 

@@ -28,12 +28,10 @@ HistoryExportJob* ExportHistoryCsv(QWidget* parent, HistoryExportJob::Order orde
     });
     timer->start(100);
     QObject::connect(dialog, &QProgressDialog::canceled, job, &HistoryExportJob::Cancel);
-    QObject::connect(job, &HistoryExportJob::finished, dialog, [dialog, job, parent, file] {
+    QObject::connect(job, &HistoryExportJob::finished, dialog, [dialog, job, parent] {
         if (job->outcome() == CsvExportResult::Outcome::WriteFailed) {
-            QMessageBox::warning(
-                parent, QCoreApplication::translate("HistoryExport", "Export CSV"),
-                QCoreApplication::translate("HistoryExport", "Could not write %1: %2")
-                    .arg(file, job->error()));
+            QMessageBox::warning(parent, QCoreApplication::translate("HistoryExport", "Export CSV"),
+                                 job->error());
         }
         dialog->deleteLater();
     });

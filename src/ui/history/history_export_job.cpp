@@ -1,8 +1,8 @@
 #include "history_export_job.h"
 
 #include <QMetaObject>
-#include <QSaveFile>
 
+#include "file_save.h"
 #include "history_reader.h"
 #include "history_text.h"
 
@@ -19,42 +19,40 @@ HistoryExportJob::~HistoryExportJob() {
     worker_.join();
 }
 
-// Only this thread touches the results until done_ is set.
+// Only this thread touches the results until done_ is set. A store that cannot be read
+// ends the writing with its reason, and the file is left as it was.
 void HistoryExportJob::Run(const Order& order) {
-    QSaveFile file(order.file);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        outcome_ = CsvExportResult::Outcome::WriteFailed;
-        error_ = file.errorString();
-        return;
-    }
-    try {
-        HistoryReader reader(order.store);
-        const std::optional<std::int64_t> line =
-            order.line ? reader.FindLine(*order.line) : reader.LatestLine();
-        CsvRows rows(order.columns);
-        const CsvExportResult result = ExportCsv(reader, line.value_or(0), order.fromMs, order.toMs,
-                                                 rows, file, [this](double done, qint64) {
-                                                     progress_ = done;
-                                                     return !cancel_;
-                                                 });
-        outcome_ = result.outcome;
-        rows_ = result.rows;
-        error_ = result.error;
-    } catch (const HistoryError& error) {
-        outcome_ = CsvExportResult::Outcome::WriteFailed;
-        error_ = HistoryText::Fault(error.fault(), QString::fromUtf8(error.what()),
-                                    QString::fromStdString(order.store));
-    } catch (const SqliteError& error) {
-        outcome_ = CsvExportResult::Outcome::WriteFailed;
-        error_ = HistoryText::Fault(ClassifySqlite(error).fault(), QString::fromUtf8(error.what()),
-                                    QString::fromStdString(order.store));
-    }
-    if (outcome_ != CsvExportResult::Outcome::Done || !file.commit()) {
-        if (outcome_ == CsvExportResult::Outcome::Done) {
+    const auto write = [&](SaveSink& sink) {
+        try {
+            HistoryReader reader(order.store);
+            const std::optional<std::int64_t> line =
+                order.line ? reader.FindLine(*order.line) : reader.LatestLine();
+            CsvRows rows(order.columns);
+            const CsvExportResult result = ExportCsv(
+                reader, line.value_or(0), order.fromMs, order.toMs, rows,
+                [&sink](QByteArrayView bytes) { return sink.Write(bytes); },
+                [this](double done, qint64) {
+                    progress_ = done;
+                    return !cancel_;
+                });
+            outcome_ = result.outcome;
+            rows_ = result.rows;
+        } catch (const HistoryError& error) {
+            sink.Fail(HistoryText::Fault(error.fault(), QString::fromUtf8(error.what()),
+                                         QString::fromStdString(order.store)));
             outcome_ = CsvExportResult::Outcome::WriteFailed;
-            error_ = file.errorString();
+        } catch (const SqliteError& error) {
+            sink.Fail(HistoryText::Fault(ClassifySqlite(error).fault(),
+                                         QString::fromUtf8(error.what()),
+                                         QString::fromStdString(order.store)));
+            outcome_ = CsvExportResult::Outcome::WriteFailed;
         }
-        file.cancelWriting();
+        return outcome_ == CsvExportResult::Outcome::Done;
+    };
+    QString error;
+    if (!SaveFile(order.file, write, error) && outcome_ != CsvExportResult::Outcome::Cancelled) {
+        outcome_ = CsvExportResult::Outcome::WriteFailed;
+        error_ = error;
     }
     progress_ = 1.0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // An export of the store to a CSV file for the trend window, on a thread of its own: rows
-// streamed from the store into a file written beside the target and put in its place
-// once whole (nothing is left by a failure or a cancel), its progress readable at any
-// time, and `finished` on the GUI thread at the end.
+// streamed from the store through the panel's safe save (written beside the target and
+// put in its place once whole; nothing is left by a failure or a cancel), its progress
+// readable at any time, and `finished` on the GUI thread at the end.
 
 #include <QObject>
 #include <QString>
@@ -36,7 +36,8 @@ public:
     // How far through the range, 0 to 1.
     double progress() const { return progress_; }
     bool done() const { return done_; }
-    // Once done: what came of it, and the reason when it failed.
+    // Once done: what came of it, and when it failed the message that says which file
+    // and why.
     CsvExportResult::Outcome outcome() const { return outcome_; }
     qint64 rows() const { return rows_; }
     QString error() const { return error_; }

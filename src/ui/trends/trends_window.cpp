@@ -1,20 +1,21 @@
 #include "trends_window.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
 
+#include "file_save.h"
 #include "history_bar.h"
 #include "history_export_dialog.h"
 #include "panel_history.h"
+#include "save_dialog.h"
 #include "trend_csv.h"
 #include "trend_readout.h"
 
@@ -288,21 +289,25 @@ QString TrendsWindow::readout() const {
     return readout_->text();
 }
 
-bool TrendsWindow::ExportCsv(const QString& path) const {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(TrendCsv(samples_, clock_, fromMs_, toMs_)) >= 0 && file.commit();
+bool TrendsWindow::ExportCsv(const QString& path, QString& error) const {
+    return SaveFile(path, TrendCsv(samples_, clock_, fromMs_, toMs_), error);
 }
 
-bool TrendsWindow::SaveImage(const QString& path) const {
-    return charts_->grab().save(path, "PNG");
+bool TrendsWindow::SaveImage(const QString& path, QString& error) const {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!charts_->grab().save(&buffer, "PNG")) {
+        error = SaveFailureText(path, tr("the picture could not be made"));
+        return false;
+    }
+    return SaveFile(path, png, error);
 }
 
 // From the store when it records (it holds all the range holds), streamed with a
 // progress bar; otherwise the samples in memory.
 void TrendsWindow::AskExportCsv() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export CSV"), QStringLiteral("trends.csv"), tr("CSV files (*.csv)"));
+    const QString path =
+        AskSavePath(this, tr("Export CSV"), QStringLiteral("trends.csv"), tr("CSV files (*.csv)"));
     if (path.isEmpty()) {
         return;
     }
@@ -311,16 +316,18 @@ void TrendsWindow::AskExportCsv() {
                                 toMs_ + 1, path, TrendCsvColumns()});
         return;
     }
-    if (!ExportCsv(path)) {
-        QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    QString error;
+    if (!ExportCsv(path, error)) {
+        QMessageBox::warning(this, windowTitle(), error);
     }
 }
 
 void TrendsWindow::AskSaveImage() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save image"), QStringLiteral("trends.png"), tr("PNG images (*.png)"));
-    if (!path.isEmpty() && !SaveImage(path)) {
-        QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    const QString path =
+        AskSavePath(this, tr("Save image"), QStringLiteral("trends.png"), tr("PNG images (*.png)"));
+    QString error;
+    if (!path.isEmpty() && !SaveImage(path, error)) {
+        QMessageBox::warning(this, windowTitle(), error);
     }
 }
 

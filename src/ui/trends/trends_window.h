@@ -45,9 +45,10 @@ public:
     QString readout() const;
     HistoryBar* historyBar() const { return historyBar_; }
 
-    // The range on screen from memory; for the window's tests.
-    bool ExportCsv(const QString& path) const;
-    bool SaveImage(const QString& path) const;
+    // Write the range on screen from the samples in memory; on failure error says which
+    // path and why.
+    bool ExportCsv(const QString& path, QString& error) const;
+    bool SaveImage(const QString& path, QString& error) const;
 
 signals:
     // The store's answer for the range on screen has been drawn.
