@@ -5,6 +5,7 @@
 #include <QLineSeries>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "panel_history.h"
@@ -105,6 +106,15 @@ TEST_F(TrendsHistoryTest, MemoryDrawsWhatItHeldSinceTheStartTheStoreTheRest) {
         << "the samples' temperature, not the store's";
     ASSERT_TRUE(Drawn([&] { window->SetSpan(60 * kMinute); }));
     EXPECT_TRUE(window->fromStore());
+
+    // Back to memory before the store answers: its late answer is not drawn.
+    window->SetSpan(24 * kHour);
+    window->SetSpan(kMinute);
+    QTest::qWait(300);
+    EXPECT_FALSE(window->fromStore());
+    EXPECT_DOUBLE_EQ(
+        Segments(TrendChartKind::Temperature, QStringLiteral("Temperature")).front().front().y(),
+        26.0);
 }
 
 TEST_F(TrendsHistoryTest, ARangeAnywhereInTheHistory) {

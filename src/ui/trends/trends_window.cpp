@@ -204,6 +204,7 @@ void TrendsWindow::Refresh() {
         return;
     }
     drawnFromStore_.reset();
+    asked_.reset();
     std::vector<TrendPlot*> plots;
     for (TrendChartView* view : views_) {
         view->plot()->Show(samples_, clock_, fromMs_, toMs_);
@@ -223,8 +224,14 @@ void TrendsWindow::AskStore() {
     queries_.Ask(std::move(question));
 }
 
+// An answer to a question no longer asked (the range went back to memory meanwhile)
+// is not drawn.
 void TrendsWindow::DrawAnswer() {
     const HistoryQueries::Answer& answer = queries_.answer();
+    if (!asked_ || answer.question.fromMs != asked_->fromMs ||
+        answer.question.toMs != asked_->toMs || answer.question.columns != asked_->columns) {
+        return;
+    }
     if (!answer.error.isEmpty()) {
         readout_->setText(answer.error);
     }
