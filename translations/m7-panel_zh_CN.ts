@@ -145,7 +145,7 @@
         <translation>此时间范围内有多条线路的应答：请用 --line 选择其一（%1）</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+25"/>
         <source>cannot write the standard output: %1</source>
         <translation>无法写入标准输出：%1</translation>
     </message>
@@ -206,7 +206,7 @@
 <context>
     <name>HistoryBar</name>
     <message>
-        <location filename="../src/ui/history/history_bar.cpp" line="+26"/>
+        <location filename="../src/ui/history/history_bar.cpp" line="+27"/>
         <source>Record history</source>
         <translation>记录历史数据</translation>
     </message>
@@ -273,7 +273,7 @@
         </translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>History folder</source>
         <translation>历史数据文件夹</translation>
     </message>
@@ -1083,6 +1083,24 @@
     </message>
 </context>
 <context>
+    <name>TrendReadout</name>
+    <message>
+        <location filename="../src/ui/trends/trend_readout.cpp" line="+13"/>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no answer</source>
+        <translation type="unfinished">无应答</translation>
+    </message>
+</context>
+<context>
     <name>TrendsWindow</name>
     <message>
         <location filename="../src/ui/trends/trends_window.cpp" line="+60"/>
@@ -1175,7 +1193,7 @@
         <translation>到：</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+149"/>
         <source>Drag to pan, wheel to zoom, double-click to follow the present.</source>
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
