@@ -1097,7 +1097,7 @@
     <message>
         <location line="+3"/>
         <source>no answer</source>
-        <translation type="unfinished">无应答</translation>
+        <translation>无应答</translation>
     </message>
 </context>
 <context>
