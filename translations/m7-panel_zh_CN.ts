@@ -113,6 +113,49 @@
     </message>
 </context>
 <context>
+    <name>ExportCommand</name>
+    <message>
+        <location filename="../src/ui/history/export_command.cpp" line="+86"/>
+        <source>unexpected argument: %1</source>
+        <translation>多余的参数：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is missing (a date and time such as 2026-12-01T00:00)</source>
+        <translation>缺少 %1（日期和时间，例如 2026-12-01T00:00）</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 is not a date and time such as 2026-12-01T00:00</source>
+        <translation>%1 %2 不是日期和时间（例如 2026-12-01T00:00）</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>--from must come before --to</source>
+        <translation>--from 必须早于 --to</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--line %1 is not PORT:ADDRESS (such as /dev/ttyUSB0:1)</source>
+        <translation>--line %1 不是“端口:地址”的形式（例如 /dev/ttyUSB0:1）</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>the store holds no line %1:%2 (it holds: %3)</source>
+        <translation>历史存储中没有线路 %1:%2（现有：%3）</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>answers of several lines in this range: choose one with --line (%1)</source>
+        <translation>此时间范围内有多条线路的应答：请用 --line 选择其一（%1）</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>cannot write the standard output: %1</source>
+        <translation>无法写入标准输出：%1</translation>
+    </message>
+</context>
+<context>
     <name>FileSave</name>
     <message>
         <location filename="../src/ui/saving/file_save.cpp" line="+55"/>
@@ -163,6 +206,153 @@
         <location line="+8"/>
         <source>the writing stopped before the end</source>
         <translation>写入未完成即已停止</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryBar</name>
+    <message>
+        <location filename="../src/ui/history/history_bar.cpp" line="+27"/>
+        <source>Record history</source>
+        <translation>记录历史数据</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keep every answer in the history store on disk</source>
+        <translation>将每个应答保存到磁盘上的历史存储中</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Folder…</source>
+        <translation>文件夹…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Record into a store in another folder</source>
+        <translation>记录到另一个文件夹中的历史存储</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The panel was started with --no-history</source>
+        <translation>面板以 --no-history 启动</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 MB on disk</source>
+        <translation>磁盘占用 %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, back to %1</source>
+        <translation>，最早至 %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Not recording.</source>
+        <translation>未记录。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not recording: started with --no-history.</source>
+        <translation>未记录：以 --no-history 启动。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Opening the store…</source>
+        <translation>正在打开历史存储…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Recording.</source>
+        <translation>正在记录。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Recording stopped: %1</source>
+        <translation>记录已停止：%1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+10"/>
+        <source>%n answer(s) could not be kept.</source>
+        <translation>
+            <numerusform>%n 个应答未能保存。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>History folder</source>
+        <translation>历史数据文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryExport</name>
+    <message>
+        <location filename="../src/ui/history/history_export_dialog.cpp" line="+17"/>
+        <source>Exporting %1…</source>
+        <translation>正在导出 %1…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+14"/>
+        <source>Export CSV</source>
+        <translation>导出 CSV</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryText</name>
+    <message>
+        <location filename="../src/ui/history/history_text.cpp" line="+4"/>
+        <source>The file found there was set aside as %1 and a new store started.</source>
+        <translation>原有文件已改名保留为 %1，并已新建历史存储。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>There is no history store at %1.</source>
+        <translation>%1 处没有历史存储。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The folder of the history store cannot be made: %1.</source>
+        <translation>无法创建历史存储的文件夹：%1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store cannot be written: %1.</source>
+        <translation>无法写入历史存储：%1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The disk of the history store %1 is full.</source>
+        <translation>历史存储 %1 所在的磁盘已满。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Another program holds the history store %1 locked.</source>
+        <translation>另一个程序锁定了历史存储 %1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not a history store of this panel.</source>
+        <translation>%1 不是本面板的历史存储。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store %1 is damaged.</source>
+        <translation>历史存储 %1 已损坏。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store %1 was written by a newer version of the panel (%2); it is left as it is.</source>
+        <translation>历史存储 %1 由较新版本的面板写入（%2），保持原样不动。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The history store %1 cannot be read or written: %2.</source>
+        <translation>无法读写历史存储 %1：%2。</translation>
     </message>
 </context>
 <context>
@@ -337,12 +527,22 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+97"/>
+        <location line="+105"/>
         <source>device lost</source>
         <translation>设备丢失</translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-103"/>
+        <source>history not recorded: %1</source>
+        <translation>历史数据未记录：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>history recorded again: %1</source>
+        <translation>历史数据恢复记录：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>opening failed: %1</source>
         <translation>打开失败：%1</translation>
     </message>
@@ -485,6 +685,16 @@
         <location line="+2"/>
         <source>Port reopened</source>
         <translation>串口重新打开</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History not recorded</source>
+        <translation>历史数据未记录</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History recorded again</source>
+        <translation>历史数据恢复记录</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -837,7 +1047,7 @@
         <translation>正在等待 %1 重新接入；设备一出现，串口会自动重新打开。点击按钮可停止等待。</translation>
     </message>
     <message>
-        <location filename="../src/ui/tform1_windows.cpp" line="+44"/>
+        <location filename="../src/ui/tform1_windows.cpp" line="+46"/>
         <source>Diagnostics…</source>
         <translation>诊断…</translation>
     </message>
@@ -873,7 +1083,7 @@
 <context>
     <name>TrendLines</name>
     <message>
-        <location filename="../src/ui/trends/trend_csv.cpp" line="+35"/>
+        <location filename="../src/ui/history/csv_rows.cpp" line="+35"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -969,14 +1179,32 @@
     </message>
 </context>
 <context>
+    <name>TrendReadout</name>
+    <message>
+        <location filename="../src/ui/trends/trend_readout.cpp" line="+13"/>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no answer</source>
+        <translation>无应答</translation>
+    </message>
+</context>
+<context>
     <name>TrendsWindow</name>
     <message>
-        <location filename="../src/ui/trends/trends_window.cpp" line="+28"/>
+        <location filename="../src/ui/trends/trends_window.cpp" line="+60"/>
         <source>Trends</source>
         <translation>趋势</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+27"/>
         <source>Span:</source>
         <translation>时间跨度：</translation>
     </message>
@@ -1001,7 +1229,22 @@
         <translation>24 小时</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>7 days</source>
+        <translation>7 天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>30 days</source>
+        <translation>30 天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1 year</source>
+        <translation>1 年</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Follow</source>
         <translation>跟随</translation>
     </message>
@@ -1009,6 +1252,11 @@
         <location line="+2"/>
         <source>Keep the present at the right edge</source>
         <translation>使当前时刻始终位于右边缘</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reading the history…</source>
+        <translation>正在读取历史数据…</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -1021,17 +1269,37 @@
         <translation>保存图像…</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+17"/>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the history from one time to the other</source>
+        <translation>显示两个时间之间的历史数据</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>From:</source>
+        <translation>从：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>To:</source>
+        <translation>到：</translation>
+    </message>
+    <message>
+        <location line="+149"/>
         <source>Drag to pan, wheel to zoom, double-click to follow the present.</source>
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>the picture could not be made</source>
         <translation>无法生成图片</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Export CSV</source>
         <translation>导出 CSV</translation>
     </message>
@@ -1041,7 +1309,7 @@
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+17"/>
         <source>Save image</source>
         <translation>保存图像</translation>
     </message>

@@ -106,7 +106,7 @@ void TForm1::ConnectEvents() {
 // Windows beside the designed one open from a right click on its panels.
 void TForm1::ShowTrends() {
     if (trendsWindow_ == nullptr) {
-        trendsWindow_ = new TrendsWindow(trendSamples_, clock_, this);
+        trendsWindow_ = new TrendsWindow(trendSamples_, clock_, history_, this);
         trendsWindow_->move(frameGeometry().topRight() + QPoint(8, 0));
     }
     trendsWindow_->show();

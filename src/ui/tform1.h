@@ -19,6 +19,7 @@
 #include "ui_form1.h"
 
 class DiagnosticsWindow;
+class PanelHistory;
 class PanelMenu;
 struct LineSettingsView;
 class TrendsWindow;
@@ -52,6 +53,11 @@ public:
     void iKnob1Click();
     void iAnalogOutput2MouseDown();
     void iAnalogOutput2MouseUp();
+
+    // Records every answer and change of the line into the history store (on unless the
+    // run was started with --no-history and as the operator last left it).
+    void StartHistory(bool allowedThisRun);
+    PanelHistory* history() const { return history_; }
 
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
@@ -89,4 +95,5 @@ private:
     QPointer<DiagnosticsWindow> diagnostics_;
     PortReconnect reconnect_;              // waits for a device that went away while open
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
+    PanelHistory* history_ = nullptr;      // none until started
 };

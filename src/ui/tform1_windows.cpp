@@ -6,7 +6,9 @@
 
 #include "diagnostics_window.h"
 #include "link_lamp_tip.h"
+#include "panel_history.h"
 #include "panel_menu.h"
+#include "recording_events.h"
 #include "tform1.h"
 
 namespace {
@@ -46,6 +48,13 @@ void TForm1::AddWindowsOnDemand() {
     panelMenu_->AddEntry(tr("Trends…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                          [this] { ShowTrends(); });
     new LinkLampTip(line_.record(), {Image14, Image7}, this);
+}
+
+void TForm1::StartHistory(bool allowedThisRun) {
+    history_ = new PanelHistory(clock_, allowedThisRun, this);
+    history_->SetLineSource([this] { return PanelLineName{Comm1.commName(), SlaveAddress()}; });
+    listeners().Add(*history_);
+    new RecordingEvents(*history_, line_, this);
 }
 
 void TForm1::ShowDiagnostics() {
