@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -101,77 +102,108 @@ std::string Text(const QString& text) {
     return text.toStdString();
 }
 
-} // namespace
+// The terminal device of one opening.
+class TermiosPort final : public LinePort {
+public:
+    TermiosPort(const QString& name, const LineSettings& line, std::uint32_t readIntervalMs);
+    ~TermiosPort() override;
+    TermiosPort(const TermiosPort&) = delete;
+    TermiosPort& operator=(const TermiosPort&) = delete;
 
-struct LinePort::Impl {
-    Impl(const QString& opening, const TComm::LineSettings& line, std::uint32_t readIntervalMs);
-    ~Impl();
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    void EnterThread(LineThread thread) override;
+    LineRead Read(std::span<std::uint8_t> into, bool continuing) override;
+    int TakeLineErrors() override;
+    bool Write(std::span<const std::uint8_t> bytes) override;
+    std::size_t OutputQueued() override;
+    void Drain() override;
+    std::uint32_t OutputRate() const override { return rate_; }
+    bool ApplySettings(const LineSettings& line) override;
+    bool SetReadInterval(std::uint32_t ms) override;
+    void Interrupt() override;
 
+private:
     Wait waitForInput(std::optional<milliseconds> limit) const;
     // changes: the count of interval changes taken before the read's timing was.
     LineRead readSome(std::span<std::uint8_t> into, std::uint64_t changes);
     void takeRate(std::uint32_t asked);
+    void wake(LineThread thread);
 
-    QLockFile lockFile;
-    Descriptor fd;
-    Descriptor wake{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
-    termios restore{};
-    std::atomic<std::uint32_t> intervalMs;
-    std::atomic<std::uint64_t> timingChanges{0};
-    std::atomic<std::uint32_t> rate{0};
-    std::atomic<bool> ending{false};
-    std::optional<LineCounters> counters;
-    std::optional<ExitRelease> exitRelease;
+    QLockFile lockFile_;
+    Descriptor fd_;
+    Descriptor wake_{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+    termios restore_{};
+    std::atomic<std::uint32_t> intervalMs_;
+    std::atomic<std::uint64_t> timingChanges_{0};
+    std::atomic<std::uint32_t> rate_{0};
+    std::atomic<bool> ending_{false};
+    // The threads that entered, for the wake signal; each set once, before it blocks.
+    std::array<std::atomic<pthread_t>, 2> threads_{};
+    std::array<std::atomic<bool>, 2> entered_{};
+    std::optional<LineCounters> counters_;
+    std::optional<ExitRelease> exitRelease_;
 };
 
-LinePort::Impl::Impl(const QString& name, const TComm::LineSettings& line,
-                     std::uint32_t readIntervalMs)
-    : lockFile(QtLockFilePath(name)), fd(LockAndOpen(lockFile, name)), intervalMs(readIntervalMs) {
+TermiosPort::TermiosPort(const QString& name, const LineSettings& line,
+                         std::uint32_t readIntervalMs)
+    : lockFile_(QtLockFilePath(name)), fd_(LockAndOpen(lockFile_, name)),
+      intervalMs_(readIntervalMs) {
     // Only a terminal has line settings; anything else is refused before it is touched.
-    if (::tcgetattr(fd.get(), &restore) != 0) {
+    if (::tcgetattr(fd_.get(), &restore_) != 0) {
         throw WhyNotOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    if (auto held = HoldExclusively(fd.get(), name)) {
+    if (auto held = HoldExclusively(fd_.get(), name)) {
         throw *held;
     }
-    if (wake.get() < 0) {
+    if (wake_.get() < 0) {
         throw ECommsError(Text(QStringLiteral("cannot wait on %1: %2")
                                    .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
     }
-    if (::tcflush(fd.get(), TCIOFLUSH) != 0) {
+    if (::tcflush(fd_.get(), TCIOFLUSH) != 0) {
         throw ECommsError(Text(QStringLiteral("cannot discard the queues of %1").arg(name)));
     }
-    ApplyLineSettings(fd.get(), line, ReadTimingFor(readIntervalMs));
+    ApplyLineSettings(fd_.get(), line, ReadTimingFor(readIntervalMs));
     takeRate(line.baudRate);
-    counters = ReadLineCounters(fd.get());
-    BlockOnReads(fd.get());
-    exitRelease.emplace(name);
+    counters_ = ReadLineCounters(fd_.get());
+    BlockOnReads(fd_.get());
+    exitRelease_.emplace(name);
 }
 
 // The line goes back as it was found, the way Qt's serial port leaves it too.
-LinePort::Impl::~Impl() {
-    ::tcflush(fd.get(), TCIOFLUSH);
-    ::tcsetattr(fd.get(), TCSANOW, &restore);
+TermiosPort::~TermiosPort() {
+    ::tcflush(fd_.get(), TCIOFLUSH);
+    ::tcsetattr(fd_.get(), TCSANOW, &restore_);
 }
 
 // The writer times the line by the rate the device runs at: a rate the driver refused
 // leaves the one before.
-void LinePort::Impl::takeRate(std::uint32_t asked) {
-    const auto speeds = ReadLineSpeeds(fd.get());
-    rate = speeds ? speeds->output : asked;
+void TermiosPort::takeRate(std::uint32_t asked) {
+    const auto speeds = ReadLineSpeeds(fd_.get());
+    rate_ = speeds ? speeds->output : asked;
+}
+
+void TermiosPort::EnterThread(LineThread thread) {
+    ::pthread_setname_np(::pthread_self(), LineThreadName(thread));
+    const auto index = static_cast<std::size_t>(thread);
+    threads_[index] = ::pthread_self();
+    entered_[index] = true;
+}
+
+void TermiosPort::wake(LineThread thread) {
+    const auto index = static_cast<std::size_t>(thread);
+    if (entered_[index]) {
+        ::pthread_kill(threads_[index], kWakeSignal);
+    }
 }
 
 // Waits for a byte beside the wake descriptor, for ever or up to limit. A signal ends the
 // wait with nothing, and the reader starts a new one: after a change of interval, under
 // the new interval.
-Wait LinePort::Impl::waitForInput(std::optional<milliseconds> limit) const {
+Wait TermiosPort::waitForInput(std::optional<milliseconds> limit) const {
     const int timeoutMs =
         limit ? static_cast<int>(std::min<long long>(limit->count(), INT_MAX)) : -1;
-    pollfd fds[2] = {{fd.get(), POLLIN, 0}, {wake.get(), POLLIN, 0}};
+    pollfd fds[2] = {{fd_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeoutMs);
-    if (ending) {
+    if (ending_) {
         return Wait::Ending;
     }
     if (ready == 0) {
@@ -180,57 +212,45 @@ Wait LinePort::Impl::waitForInput(std::optional<milliseconds> limit) const {
     if (ready < 0) {
         return errno == EINTR ? Wait::Interrupted : Wait::Gone;
     }
-    const bool readable = (fds[0].revents & POLLIN) != 0 || !LineLost(fd.get());
+    const bool readable = (fds[0].revents & POLLIN) != 0 || !LineLost(fd_.get());
     return readable ? Wait::Readable : Wait::Gone;
 }
 
 // A read interrupted before its first byte returns EINTR; one with bytes returns them, and
 // if the interval changed meanwhile, its end says nothing about the silence.
-LineRead LinePort::Impl::readSome(std::span<std::uint8_t> into, std::uint64_t changes) {
-    const ReadTiming timing = ReadTimingFor(intervalMs);
-    const ssize_t n = ::read(fd.get(), into.data(), into.size());
+LineRead TermiosPort::readSome(std::span<std::uint8_t> into, std::uint64_t changes) {
+    const ReadTiming timing = ReadTimingFor(intervalMs_);
+    const ssize_t n = ::read(fd_.get(), into.data(), into.size());
     if (n > 0) {
         const auto count = static_cast<std::size_t>(n);
-        const bool silent = timing.endedOnSilence(count, into.size()) && changes == timingChanges;
+        const bool silent = timing.endedOnSilence(count, into.size()) && changes == timingChanges_;
         return {count, silent, false, false};
     }
-    if (ending) {
+    if (ending_) {
         return {0, false, false, true};
     }
-    if ((n < 0 && (errno == EINTR || errno == EAGAIN)) || !LineLost(fd.get())) {
+    if ((n < 0 && (errno == EINTR || errno == EAGAIN)) || !LineLost(fd_.get())) {
         return {};
     }
     return {0, false, true, false};
 }
-
-LinePort::LinePort(const QString& commName, const TComm::LineSettings& line,
-                   std::uint32_t readIntervalMs) {
-    const DeviceTarget device = FindDevice(commName);
-    if (device.error) {
-        throw *device.error;
-    }
-    InstallWakeSignal();
-    impl_ = std::make_unique<Impl>(OpeningName(device.path), line, readIntervalMs);
-}
-
-LinePort::~LinePort() = default;
 
 // Kernel-timed, one read() waits for the first byte and then for the silence: the reader
 // sleeps on the terminal's input alone (a poll() would also wake whenever the far end
 // makes room for output). Timed here, and after a read the kernel ended before the
 // silence, the wait for more bytes is a poll() bounded by the interval, beside the wake
 // descriptor.
-LineRead LinePort::read(std::span<std::uint8_t> into, bool continuing) {
-    const std::uint64_t changes = impl_->timingChanges;
-    const std::uint32_t ms = impl_->intervalMs;
-    if (impl_->ending) {
+LineRead TermiosPort::Read(std::span<std::uint8_t> into, bool continuing) {
+    const std::uint64_t changes = timingChanges_;
+    const std::uint32_t ms = intervalMs_;
+    if (ending_) {
         return {0, false, false, true};
     }
     if (!continuing && ReadTimingFor(ms).kernelTimed) {
-        return impl_->readSome(into, changes);
+        return readSome(into, changes);
     }
     const auto limit = continuing ? std::optional(milliseconds(ms)) : std::nullopt;
-    switch (impl_->waitForInput(limit)) {
+    switch (waitForInput(limit)) {
     case Wait::Ending:
         return {0, false, false, true};
     case Wait::Quiet:
@@ -242,26 +262,26 @@ LineRead LinePort::read(std::span<std::uint8_t> into, bool continuing) {
     case Wait::Readable:
         break;
     }
-    return impl_->readSome(into, changes);
+    return readSome(into, changes);
 }
 
-int LinePort::takeLineErrors() {
-    if (!impl_->counters) {
+int TermiosPort::TakeLineErrors() {
+    if (!counters_) {
         return 0;
     }
-    const auto now = ReadLineCounters(impl_->fd.get());
+    const auto now = ReadLineCounters(fd_.get());
     if (!now) {
         return 0;
     }
-    const int errors = LineErrorsBetween(*impl_->counters, *now);
-    impl_->counters = now;
+    const int errors = LineErrorsBetween(*counters_, *now);
+    counters_ = now;
     return errors;
 }
 
-bool LinePort::write(std::span<const std::uint8_t> bytes) {
+bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
-    while (done < bytes.size() && !impl_->ending) {
-        const ssize_t n = ::write(impl_->fd.get(), bytes.data() + done, bytes.size() - done);
+    while (done < bytes.size() && !ending_) {
+        const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno != EINTR) {
             return false;
         }
@@ -270,46 +290,49 @@ bool LinePort::write(std::span<const std::uint8_t> bytes) {
     return done == bytes.size();
 }
 
-std::size_t LinePort::outputQueued() {
+std::size_t TermiosPort::OutputQueued() {
     int queued = 0;
-    return ::ioctl(impl_->fd.get(), TIOCOUTQ, &queued) == 0 && queued > 0
+    return ::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0
                ? static_cast<std::size_t>(queued)
                : 0;
 }
 
-void LinePort::drain() {
-    ::tcdrain(impl_->fd.get());
+void TermiosPort::Drain() {
+    ::tcdrain(fd_.get());
 }
 
-std::uint32_t LinePort::outputRate() const {
-    return impl_->rate;
-}
-
-void LinePort::applySettings(const TComm::LineSettings& line) {
-    ApplyLineSettings(impl_->fd.get(), line, ReadTimingFor(impl_->intervalMs));
-    impl_->takeRate(line.baudRate);
+bool TermiosPort::ApplySettings(const LineSettings& line) {
+    ApplyLineSettings(fd_.get(), line, ReadTimingFor(intervalMs_));
+    takeRate(line.baudRate);
+    return true;
 }
 
 // The line first: a reader that sees the new interval finds the line timing by it. A
 // read() takes VMIN and VTIME as it starts, so one under way is woken to start again.
-void LinePort::setReadInterval(std::uint32_t ms, std::thread& reader) {
-    ApplyReadTiming(impl_->fd.get(), ReadTimingFor(ms));
-    impl_->intervalMs = ms;
-    ++impl_->timingChanges;
-    if (reader.joinable()) {
-        ::pthread_kill(reader.native_handle(), kWakeSignal);
-    }
+bool TermiosPort::SetReadInterval(std::uint32_t ms) {
+    ApplyReadTiming(fd_.get(), ReadTimingFor(ms));
+    intervalMs_ = ms;
+    ++timingChanges_;
+    wake(LineThread::Reader);
+    return true;
 }
 
-void LinePort::interrupt(std::thread& thread) {
-    impl_->ending = true;
+void TermiosPort::Interrupt() {
+    ending_ = true;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(impl_->wake.get(), &one, sizeof one);
-    if (thread.joinable()) {
-        ::pthread_kill(thread.native_handle(), kWakeSignal);
-    }
+    [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
+    wake(LineThread::Reader);
+    wake(LineThread::Writer);
 }
 
-void LinePort::NameThisThread(const char* name) {
-    ::pthread_setname_np(::pthread_self(), name);
+} // namespace
+
+std::unique_ptr<LinePort> OpenLinePort(const QString& commName, const LineSettings& line,
+                                       std::uint32_t readIntervalMs) {
+    const DeviceTarget device = FindDevice(commName);
+    if (device.error) {
+        throw *device.error;
+    }
+    InstallWakeSignal();
+    return std::make_unique<TermiosPort>(OpeningName(device.path), line, readIntervalMs);
 }

@@ -90,16 +90,16 @@ bool LineWriter::waitForLine(std::unique_lock<std::mutex>& lock) {
     if (!sleepUntil(lock, lineEnd_)) {
         return false;
     }
-    const std::uint32_t baud = port_.outputRate();
+    const std::uint32_t baud = port_.OutputRate();
     Clock::time_point quietFrom = lineEnd_;
-    while (const std::size_t queued = port_.outputQueued()) {
+    while (const std::size_t queued = port_.OutputQueued()) {
         if (!sleepUntil(lock, Clock::now() + TransmissionTime(queued, baud))) {
             return false;
         }
         quietFrom = Clock::now();
     }
     const auto drainStarted = Clock::now();
-    port_.drain();
+    port_.Drain();
     if (Clock::now() - drainStarted > kDrainWaited) {
         quietFrom = Clock::now();
     }
@@ -119,12 +119,12 @@ bool LineWriter::sleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_poin
 // was queued behind it too.
 bool LineWriter::send(const Frame& frame) {
     const auto started = Clock::now();
-    if (!port_.write(frame)) {
+    if (!port_.Write(frame)) {
         return false;
     }
-    const std::uint32_t baud = port_.outputRate();
+    const std::uint32_t baud = port_.OutputRate();
     lineEnd_ = std::max(
         started + TransmissionTime(static_cast<std::int64_t>(frame.size()), baud),
-        Clock::now() + TransmissionTime(static_cast<std::int64_t>(port_.outputQueued()), baud));
+        Clock::now() + TransmissionTime(static_cast<std::int64_t>(port_.OutputQueued()), baud));
     return true;
 }
