@@ -61,8 +61,9 @@ public:
     // again under it, one with bytes goes on without taking a silence for its end.
     virtual bool SetReadInterval(std::uint32_t ms) = 0;
 
-    // Ends the opening for the I/O threads: a call of this port blocked on either thread
-    // returns promptly, and every later call returns at once. Any thread; may be repeated.
+    // Ends the opening for the I/O threads: output not yet on the line is discarded, a call
+    // of this port blocked on either thread returns promptly (a drain the line holds
+    // included), and every later call returns at once. Any thread; may be repeated.
     virtual void Interrupt() = 0;
 };
 

@@ -298,7 +298,9 @@ std::size_t TermiosPort::OutputQueued() {
 }
 
 void TermiosPort::Drain() {
-    ::tcdrain(fd_.get());
+    if (!ending_) {
+        ::tcdrain(fd_.get());
+    }
 }
 
 bool TermiosPort::ApplySettings(const LineSettings& line) {
@@ -317,10 +319,13 @@ bool TermiosPort::SetReadInterval(std::uint32_t ms) {
     return true;
 }
 
+// What the driver still holds is discarded, which ends a drain the line holds (flow control
+// keeping CTS low); the signal wakes whatever is blocked in the kernel.
 void TermiosPort::Interrupt() {
     ending_ = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
+    ::tcflush(fd_.get(), TCOFLUSH);
     wake(LineThread::Reader);
     wake(LineThread::Writer);
 }

@@ -533,10 +533,12 @@ bool CommPort::SetReadInterval(std::uint32_t ms) {
 }
 
 // Every blocking call here waits beside the ending event, whichever thread made it, and
-// cancels its own call when woken; the thread itself needs nothing.
+// cancels its own call when woken; the thread itself needs nothing. What the driver still
+// holds to send is discarded, as a drain would otherwise wait for it.
 void CommPort::Interrupt() {
     ended_ = true;
     ::SetEvent(ending_.get());
+    ::PurgeComm(device_.get(), PURGE_TXABORT | PURGE_TXCLEAR);
 }
 
 // Every blocking call waits beside the ending event, so a thread needs nothing to be woken;
