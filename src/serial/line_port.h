@@ -33,7 +33,8 @@ public:
     virtual ~LinePort() = default;
 
     // The first call on each of the two threads: names it, and makes it a thread that
-    // Interrupt() and SetReadInterval() can wake.
+    // Interrupt() and SetReadInterval() can wake, whatever signal mask it inherited from the
+    // thread that opened the port.
     virtual void EnterThread(LineThread thread) = 0;
 
     // Reader thread only. Blocks until bytes came and then the read interval passed without
@@ -63,8 +64,10 @@ public:
 
     // Ends the opening for the I/O threads: output not yet on the line is discarded, a call
     // of this port blocked on either thread returns promptly (a drain the line holds
-    // included), and every later call returns at once. Any thread; may be repeated.
-    virtual void Interrupt() = 0;
+    // included), and every later call returns at once. Any thread; may be repeated. False
+    // when a thread about to block could still miss the wake-up: it is then repeated until
+    // the threads have ended.
+    virtual bool Interrupt() = 0;
 };
 
 // Finds the device behind the name, opens it as this process's alone, sets the line up and

@@ -1,6 +1,7 @@
 // The port on Linux: a terminal device whose VMIN and VTIME time the read interval in the
-// kernel. Closing wakes a thread blocked in read(), write() or tcdrain() with a signal,
-// and one waiting in poll() (intervals the kernel cannot time) through an eventfd.
+// kernel. Closing wakes a thread blocked in read(), write() or tcdrain() with a signal that
+// each I/O thread lets through for itself, and one waiting in poll() (intervals the kernel
+// cannot time) through an eventfd; a call about to block finds the descriptor non-blocking.
 #include "line_port.h"
 
 #include "custom_speed.h"
@@ -119,7 +120,7 @@ public:
     std::uint32_t OutputRate() const override { return rate_; }
     bool ApplySettings(const LineSettings& line) override;
     bool SetReadInterval(std::uint32_t ms) override;
-    void Interrupt() override;
+    bool Interrupt() override;
 
 private:
     Wait waitForInput(std::optional<milliseconds> limit) const;
@@ -181,8 +182,16 @@ void TermiosPort::takeRate(std::uint32_t asked) {
     rate_ = speeds ? speeds->output : asked;
 }
 
+// The thread may have inherited a mask that blocks the wake signal (the opener's); it lets
+// it through for itself.
 void TermiosPort::EnterThread(LineThread thread) {
     ::pthread_setname_np(::pthread_self(), LineThreadName(thread));
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, kWakeSignal);
+    if (const int error = ::pthread_sigmask(SIG_UNBLOCK, &wake, nullptr); error != 0) {
+        throw ECommsError(std::string("cannot take the wake signal: ") + std::strerror(error));
+    }
     const auto index = static_cast<std::size_t>(thread);
     threads_[index] = ::pthread_self();
     entered_[index] = true;
@@ -319,15 +328,21 @@ bool TermiosPort::SetReadInterval(std::uint32_t ms) {
     return true;
 }
 
-// What the driver still holds is discarded, which ends a drain the line holds (flow control
-// keeping CTS low); the signal wakes whatever is blocked in the kernel.
-void TermiosPort::Interrupt() {
+// Every call checks ending_ before it blocks, and a wake-up can land between the check and
+// the call: made non-blocking first, the descriptor lets no read() or write() begin to wait
+// after that, and the eventfd stays readable for a poll(). What the driver still holds is
+// discarded, which ends a drain the line holds (flow control keeping CTS low); the signal
+// wakes whatever is blocked in the kernel already.
+bool TermiosPort::Interrupt() {
     ending_ = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
+    const int flags = ::fcntl(fd_.get(), F_GETFL);
+    const bool certain = flags >= 0 && ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK) == 0;
     ::tcflush(fd_.get(), TCOFLUSH);
     wake(LineThread::Reader);
     wake(LineThread::Writer);
+    return certain;
 }
 
 } // namespace

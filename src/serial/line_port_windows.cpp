@@ -284,7 +284,7 @@ public:
     std::uint32_t OutputRate() const override { return rate_; }
     bool ApplySettings(const Line& line) override;
     bool SetReadInterval(std::uint32_t ms) override;
-    void Interrupt() override;
+    bool Interrupt() override;
 
 private:
     template <typename Call> Outcome run(HANDLE event, DWORD waitMs, DWORD& count, Call call);
@@ -533,12 +533,14 @@ bool CommPort::SetReadInterval(std::uint32_t ms) {
 }
 
 // Every blocking call here waits beside the ending event, whichever thread made it, and
-// cancels its own call when woken; the thread itself needs nothing. What the driver still
-// holds to send is discarded, as a drain would otherwise wait for it.
-void CommPort::Interrupt() {
+// cancels its own call when woken; the thread itself needs nothing, and the event stays
+// set for any call made later. What the driver still holds to send is discarded, as a
+// drain would otherwise wait for it.
+bool CommPort::Interrupt() {
     ended_ = true;
-    ::SetEvent(ending_.get());
+    const bool set = ::SetEvent(ending_.get()) != 0;
     ::PurgeComm(device_.get(), PURGE_TXABORT | PURGE_TXCLEAR);
+    return set;
 }
 
 // Every blocking call waits beside the ending event, so a thread needs nothing to be woken;

@@ -5,8 +5,7 @@
 #include <chrono>
 
 namespace {
-// A wake-up sent just before a thread entered its blocking call is lost; it is sent again
-// after this long.
+// How long a wake-up that may have been missed is given before it is sent again.
 constexpr std::chrono::milliseconds kWakeAgain{20};
 } // namespace
 
@@ -56,16 +55,21 @@ std::thread LineSession::start(LineThread role, std::function<void()> body) {
     return thread;
 }
 
-// The writer may be asleep on its queue, the reader in the kernel: both are woken, again
-// if a wake-up came too early, and then joined.
+// The writer may be asleep on its queue, the reader in the kernel: both are woken, and
+// joined once they have ended. The port says when a wake-up might be missed; it is sent
+// again then.
 void LineSession::stop() {
     writer_.stop();
     std::unique_lock lock(runningLock_);
     while (running_ > 0) {
         lock.unlock();
-        port_->Interrupt();
+        const bool certain = port_->Interrupt();
         lock.lock();
-        threadEnded_.wait_for(lock, kWakeAgain, [this] { return running_ == 0; });
+        if (certain) {
+            threadEnded_.wait(lock, [this] { return running_ == 0; });
+        } else {
+            threadEnded_.wait_for(lock, kWakeAgain, [this] { return running_ == 0; });
+        }
     }
     lock.unlock();
     for (std::thread* thread : {&readThread_, &writeThread_}) {

@@ -45,12 +45,13 @@ public:
     bool ApplySettings(const LineSettings&) override { return true; }
     bool SetReadInterval(std::uint32_t) override { return true; }
 
-    void Interrupt() override {
+    bool Interrupt() override {
         {
             const std::lock_guard lock(mutex_);
             ending_ = true;
         }
         changed_.notify_all();
+        return true;
     }
 
     // Waits until a drain is held; false if none came within the limit.
