@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -73,12 +74,15 @@ DeviceTarget FindDevice(const QString& commName) {
 std::optional<ECommsError> HoldExclusively(int fd, const QString& path) {
     const std::string held =
         QStringLiteral("%1 is held by another program").arg(path).toStdString();
-    ::ioctl(fd, TIOCEXCL);
     struct stat info {};
-    if (::fstat(fd, &info) == 0) {
-        if (auto holder = FirstOtherHolder(info.st_rdev)) {
-            return ECommsError(held, Reason::Busy, path.toStdString(), std::move(holder));
-        }
+    if (::ioctl(fd, TIOCEXCL) != 0 || ::fstat(fd, &info) != 0) {
+        return ECommsError(QStringLiteral("cannot make %1 exclusive: %2")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
+                               .toStdString(),
+                           Reason::Other, path.toStdString());
+    }
+    if (auto holder = FirstOtherHolder(info.st_rdev)) {
+        return ECommsError(held, Reason::Busy, path.toStdString(), std::move(holder));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         return ECommsError(held, Reason::Busy, path.toStdString());

@@ -55,12 +55,13 @@ public:
     // The rate the line runs at, in bits a second; 0 when unknown. Any thread.
     virtual std::uint32_t OutputRate() const = 0;
 
-    // From the thread that opened the port; false when the device refused the change, and
-    // the line runs on as it was.
-    virtual bool ApplySettings(const LineSettings& line) = 0;
+    // From the thread that opened the port. What the device refuses, the line runs on
+    // without, and the rate is the one it runs at.
+    virtual void ApplySettings(const LineSettings& line) = 0;
     // The next read takes the new interval; one under way that has no byte yet is started
-    // again under it, one with bytes goes on without taking a silence for its end.
-    virtual bool SetReadInterval(std::uint32_t ms) = 0;
+    // again under it, one with bytes goes on without taking a silence for its end. An
+    // interval the device refuses leaves the one before.
+    virtual void SetReadInterval(std::uint32_t ms) = 0;
 
     // Ends the opening for the I/O threads: output not yet on the line is discarded, a call
     // of this port blocked on either thread returns promptly (a drain the line holds

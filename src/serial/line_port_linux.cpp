@@ -22,12 +22,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -39,15 +39,27 @@ constexpr int kWakeSignal = SIGURG;
 
 void Nothing(int) {}
 
-// Without SA_RESTART the interrupted call returns EINTR instead of going on waiting.
-void InstallWakeSignal() {
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        struct sigaction action {};
-        action.sa_handler = Nothing;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(kWakeSignal, &action, nullptr);
-    });
+QString SystemReason(int error = errno) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The opening fails: what could not be done to the device, and the system's reason.
+[[noreturn]] void Refuse(const QString& what, const QString& name) {
+    throw ECommsError(
+        QStringLiteral("cannot %1 %2: %3").arg(what, name, SystemReason()).toStdString(),
+        ECommsError::Reason::Other, name.toStdString());
+}
+
+// Without SA_RESTART the interrupted call returns EINTR instead of going on waiting. Left
+// at its default the signal would be discarded and wake nothing, so an opening without it
+// is refused; an opening after a refused one tries again.
+void InstallWakeSignal(const QString& name) {
+    struct sigaction action {};
+    action.sa_handler = Nothing;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(kWakeSignal, &action, nullptr) != 0) {
+        Refuse(QStringLiteral("set up the wake signal for"), name);
+    }
 }
 
 // An open descriptor; for the device, one that takes it out of exclusive mode on closing,
@@ -59,6 +71,7 @@ public:
         : fd_(std::exchange(other.fd_, -1)), device_(other.device_) {}
     ~Descriptor() {
         if (fd_ >= 0) {
+            // Nothing is left to do if either fails: the device is let go all the same.
             if (device_) {
                 ::ioctl(fd_, TIOCNXCL);
             }
@@ -88,19 +101,26 @@ Descriptor LockAndOpen(QLockFile& lockFile, const QString& name) {
         ::open(QFile::encodeName(name).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC),
         true);
     if (fd.get() < 0) {
-        throw WhyNotOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
+        throw WhyNotOpened(name, SystemReason());
     }
     return fd;
 }
 
 // Opened without waiting for the carrier; reads block from then on, for the kernel to
-// time them.
-void BlockOnReads(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+// time them. Left non-blocking, a kernel-timed read would return at once, again and again.
+void BlockOnReads(int fd, const QString& name) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        Refuse(QStringLiteral("make reads wait on"), name);
+    }
 }
 
-std::string Text(const QString& text) {
-    return text.toStdString();
+dev_t DeviceNumber(int fd, const QString& name) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Refuse(QStringLiteral("look at"), name);
+    }
+    return info.st_rdev;
 }
 
 // The terminal device of one opening.
@@ -118,8 +138,8 @@ public:
     std::size_t OutputQueued() override;
     void Drain() override;
     std::uint32_t OutputRate() const override { return rate_; }
-    bool ApplySettings(const LineSettings& line) override;
-    bool SetReadInterval(std::uint32_t ms) override;
+    void ApplySettings(const LineSettings& line) override;
+    void SetReadInterval(std::uint32_t ms) override;
     bool Interrupt() override;
 
 private:
@@ -150,26 +170,28 @@ TermiosPort::TermiosPort(const QString& name, const LineSettings& line,
       intervalMs_(readIntervalMs) {
     // Only a terminal has line settings; anything else is refused before it is touched.
     if (::tcgetattr(fd_.get(), &restore_) != 0) {
-        throw WhyNotOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
+        throw WhyNotOpened(name, SystemReason());
     }
     if (auto held = HoldExclusively(fd_.get(), name)) {
         throw *held;
     }
     if (wake_.get() < 0) {
-        throw ECommsError(Text(QStringLiteral("cannot wait on %1: %2")
-                                   .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
+        Refuse(QStringLiteral("wait on"), name);
     }
     if (::tcflush(fd_.get(), TCIOFLUSH) != 0) {
-        throw ECommsError(Text(QStringLiteral("cannot discard the queues of %1").arg(name)));
+        Refuse(QStringLiteral("discard the queues of"), name);
     }
-    ApplyLineSettings(fd_.get(), line, ReadTimingFor(readIntervalMs));
+    if (!ApplyLineSettings(fd_.get(), line, ReadTimingFor(readIntervalMs))) {
+        Refuse(QStringLiteral("set up the line of"), name);
+    }
     takeRate(line.baudRate);
     counters_ = ReadLineCounters(fd_.get());
-    BlockOnReads(fd_.get());
-    exitRelease_.emplace(name);
+    BlockOnReads(fd_.get(), name);
+    exitRelease_.emplace(name, DeviceNumber(fd_.get(), name));
 }
 
-// The line goes back as it was found, the way Qt's serial port leaves it too.
+// The line goes back as it was found, the way Qt's serial port leaves it too. Should
+// either call fail, the device is let go all the same.
 TermiosPort::~TermiosPort() {
     ::tcflush(fd_.get(), TCIOFLUSH);
     ::tcsetattr(fd_.get(), TCSANOW, &restore_);
@@ -185,6 +207,7 @@ void TermiosPort::takeRate(std::uint32_t asked) {
 // The thread may have inherited a mask that blocks the wake signal (the opener's); it lets
 // it through for itself.
 void TermiosPort::EnterThread(LineThread thread) {
+    // A name refused leaves the thread unnamed, and nothing else.
     ::pthread_setname_np(::pthread_self(), LineThreadName(thread));
     sigset_t wake;
     sigemptyset(&wake);
@@ -197,6 +220,7 @@ void TermiosPort::EnterThread(LineThread thread) {
     entered_[index] = true;
 }
 
+// A thread that has ended meanwhile needs no wake-up, and pthread_kill says so harmlessly.
 void TermiosPort::wake(LineThread thread) {
     const auto index = static_cast<std::size_t>(thread);
     if (entered_[index]) {
@@ -299,6 +323,8 @@ bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
     return done == bytes.size();
 }
 
+// A count the driver cannot give is taken for none: the drain that follows waits out what
+// is left.
 std::size_t TermiosPort::OutputQueued() {
     int queued = 0;
     return ::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0
@@ -306,26 +332,30 @@ std::size_t TermiosPort::OutputQueued() {
                : 0;
 }
 
+// A failed drain says nothing the next call will not: interrupted, the opening is ending;
+// with the device gone, the next write fails and the reader reports the loss.
 void TermiosPort::Drain() {
     if (!ending_) {
         ::tcdrain(fd_.get());
     }
 }
 
-bool TermiosPort::ApplySettings(const LineSettings& line) {
+// Refused, the line runs on as it was, and the writer times it by the rate read back.
+void TermiosPort::ApplySettings(const LineSettings& line) {
     ApplyLineSettings(fd_.get(), line, ReadTimingFor(intervalMs_));
     takeRate(line.baudRate);
-    return true;
 }
 
 // The line first: a reader that sees the new interval finds the line timing by it. A
-// read() takes VMIN and VTIME as it starts, so one under way is woken to start again.
-bool TermiosPort::SetReadInterval(std::uint32_t ms) {
-    ApplyReadTiming(fd_.get(), ReadTimingFor(ms));
+// read() takes VMIN and VTIME as it starts, so one under way is woken to start again. A
+// timing the line refused leaves the reader judging reads by the interval the line has.
+void TermiosPort::SetReadInterval(std::uint32_t ms) {
+    if (!ApplyReadTiming(fd_.get(), ReadTimingFor(ms))) {
+        return;
+    }
     intervalMs_ = ms;
     ++timingChanges_;
     wake(LineThread::Reader);
-    return true;
 }
 
 // Every call checks ending_ before it blocks, and a wake-up can land between the check and
@@ -336,13 +366,13 @@ bool TermiosPort::SetReadInterval(std::uint32_t ms) {
 bool TermiosPort::Interrupt() {
     ending_ = true;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
+    const bool told = ::write(wake_.get(), &one, sizeof one) == sizeof one;
     const int flags = ::fcntl(fd_.get(), F_GETFL);
-    const bool certain = flags >= 0 && ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK) == 0;
-    ::tcflush(fd_.get(), TCOFLUSH);
+    const bool nonBlocking = flags >= 0 && ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK) == 0;
+    const bool discarded = ::tcflush(fd_.get(), TCOFLUSH) == 0;
     wake(LineThread::Reader);
     wake(LineThread::Writer);
-    return certain;
+    return told && nonBlocking && discarded;
 }
 
 } // namespace
@@ -353,6 +383,6 @@ std::unique_ptr<LinePort> OpenLinePort(const QString& commName, const LineSettin
     if (device.error) {
         throw *device.error;
     }
-    InstallWakeSignal();
+    InstallWakeSignal(device.path);
     return std::make_unique<TermiosPort>(OpeningName(device.path), line, readIntervalMs);
 }

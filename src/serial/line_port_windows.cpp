@@ -282,8 +282,8 @@ public:
     std::size_t OutputQueued() override;
     void Drain() override;
     std::uint32_t OutputRate() const override { return rate_; }
-    bool ApplySettings(const Line& line) override;
-    bool SetReadInterval(std::uint32_t ms) override;
+    void ApplySettings(const Line& line) override;
+    void SetReadInterval(std::uint32_t ms) override;
     bool Interrupt() override;
 
 private:
@@ -293,7 +293,7 @@ private:
     LineRead readSome(std::span<std::uint8_t> into, std::uint32_t ms);
     DWORD writeSome(std::span<const std::uint8_t> bytes);
     std::optional<COMSTAT> clearErrors();
-    bool apply(const Line& line);
+    void apply(const Line& line);
 
     Handle device_;
     Handle ending_;
@@ -335,11 +335,13 @@ CommPort::CommPort(const QString& path, const Line& line, std::uint32_t readInte
     clearErrors();
     errors_ = 0;
     COMMTIMEOUTS timeouts = TimeoutsFor(readIntervalMs);
-    ::SetCommTimeouts(device_.get(), &timeouts);
+    if (!::SetCommTimeouts(device_.get(), &timeouts)) {
+        throw Failure(QStringLiteral("cannot time reads on %1: %2"), path, ::GetLastError());
+    }
     apply(line);
 }
 
-// The line goes back as it was found.
+// The line goes back as it was found; should that fail, the port is let go all the same.
 CommPort::~CommPort() {
     ::PurgeComm(device_.get(), kPurgeAll);
     ::SetCommState(device_.get(), &restoreState_);
@@ -348,16 +350,14 @@ CommPort::~CommPort() {
 
 // A setting the driver refuses leaves the line as it was; the writer times frames by the
 // rate the line really runs at.
-bool CommPort::apply(const Line& line) {
+void CommPort::apply(const Line& line) {
     DCB state{};
     state.DCBlength = sizeof state;
-    bool applied = false;
     if (::GetCommState(device_.get(), &state)) {
         DCB wanted = LineState(line, state);
-        applied = ::SetCommState(device_.get(), &wanted) != 0;
+        ::SetCommState(device_.get(), &wanted);
     }
     rate_ = ::GetCommState(device_.get(), &state) ? state.BaudRate : line.baudRate;
-    return applied;
 }
 
 std::optional<COMSTAT> CommPort::clearErrors() {
@@ -519,17 +519,18 @@ void CommPort::Drain() {
     }
 }
 
-bool CommPort::ApplySettings(const Line& line) {
-    return apply(line);
+void CommPort::ApplySettings(const Line& line) {
+    apply(line);
 }
 
 // A read waits for its first byte before it starts, so it always starts under the interval
-// set last; one already past its first byte keeps the interval it started with.
-bool CommPort::SetReadInterval(std::uint32_t ms) {
+// set last; one already past its first byte keeps the interval it started with. Time-outs
+// the driver refuses leave the interval before.
+void CommPort::SetReadInterval(std::uint32_t ms) {
     COMMTIMEOUTS timeouts = TimeoutsFor(ms);
-    ::SetCommTimeouts(device_.get(), &timeouts);
-    intervalMs_ = ms;
-    return true;
+    if (::SetCommTimeouts(device_.get(), &timeouts)) {
+        intervalMs_ = ms;
+    }
 }
 
 // Every blocking call here waits beside the ending event, whichever thread made it, and

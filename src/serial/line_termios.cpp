@@ -133,26 +133,32 @@ termios LineTermios(const Line& line, termios current) {
     return current;
 }
 
-void ApplyLineSettings(int fd, const Line& line, const ReadTiming& timing) {
+bool ApplyLineSettings(int fd, const Line& line, const ReadTiming& timing) {
     termios current{};
-    if (tcgetattr(fd, &current) == 0) {
-        termios wanted = LineTermios(line, current);
-        wanted.c_cc[VMIN] = timing.min;
-        wanted.c_cc[VTIME] = timing.time;
-        tcsetattr(fd, TCSANOW, &wanted);
+    if (tcgetattr(fd, &current) != 0) {
+        return false;
     }
-    // Rate 0 would mean "hang up" to termios; it is simply not applied.
+    termios wanted = LineTermios(line, current);
+    wanted.c_cc[VMIN] = timing.min;
+    wanted.c_cc[VTIME] = timing.time;
+    if (tcsetattr(fd, TCSANOW, &wanted) != 0) {
+        return false;
+    }
+    // Rate 0 would mean "hang up" to termios; it is simply not applied. A rate the driver
+    // refuses leaves the one before, which the writer reads back.
     if (line.baudRate != 0 && !StandardSpeed(line.baudRate)) {
         SetCustomSpeed(fd, line.baudRate);
     }
     ApplyModemLines(fd, line);
+    return true;
 }
 
-void ApplyReadTiming(int fd, const ReadTiming& timing) {
+bool ApplyReadTiming(int fd, const ReadTiming& timing) {
     termios current{};
-    if (tcgetattr(fd, &current) == 0) {
-        current.c_cc[VMIN] = timing.min;
-        current.c_cc[VTIME] = timing.time;
-        tcsetattr(fd, TCSANOW, &current);
+    if (tcgetattr(fd, &current) != 0) {
+        return false;
     }
+    current.c_cc[VMIN] = timing.min;
+    current.c_cc[VTIME] = timing.time;
+    return tcsetattr(fd, TCSANOW, &current) == 0;
 }

@@ -16,8 +16,10 @@ std::optional<speed_t> StandardSpeed(std::uint32_t baud);
 termios LineTermios(const LineSettings& line, termios current);
 
 // Sets all of the line at once, the read timing with it, so that no read ever sees the
-// line without it. Whatever the device refuses stays as the device has it.
-void ApplyLineSettings(int fd, const LineSettings& line, const ReadTiming& timing);
+// line without it. A rate or modem line the device refuses stays as the device has it (a
+// pseudo-terminal has no modem lines); false when the terminal's settings could not be
+// read or set at all.
+bool ApplyLineSettings(int fd, const LineSettings& line, const ReadTiming& timing);
 
-// Sets VMIN and VTIME alone.
-void ApplyReadTiming(int fd, const ReadTiming& timing);
+// Sets VMIN and VTIME alone; false when the terminal refused.
+bool ApplyReadTiming(int fd, const ReadTiming& timing);

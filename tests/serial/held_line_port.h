@@ -42,8 +42,8 @@ public:
         waitForEnd(kHeldFor);
     }
     std::uint32_t OutputRate() const override { return 19200; }
-    bool ApplySettings(const LineSettings&) override { return true; }
-    bool SetReadInterval(std::uint32_t) override { return true; }
+    void ApplySettings(const LineSettings&) override {}
+    void SetReadInterval(std::uint32_t) override {}
 
     bool Interrupt() override {
         {

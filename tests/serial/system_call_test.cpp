@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <pthread.h>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -103,4 +104,40 @@ TEST_F(WrappedCalls, AWakeUpIsSentAgainWhenItMayHaveBeenLost) {
     TComm next;
     next.setCommName(NameOf(pty));
     EXPECT_NO_THROW(next.OpenPort());
+}
+
+// Each call the opening needs, failing: the opening is refused with the system's reason,
+// and the device is left as free as it was found. Before, each of these openings went on
+// as if the call had done its part; with reads left non-blocking, the reader spun on
+// EAGAIN.
+TEST_F(WrappedCalls, AnOpeningWhoseSetUpFailsIsRefusedAndLeavesTheDeviceFree) {
+    const struct {
+        const char* what;
+        Call call;
+        int error;
+        long request;
+    } cases[] = {
+        {"the wake signal (sigaction)", Call::Sigaction, EINVAL, -1},
+        {"exclusive mode (TIOCEXCL)", Call::Ioctl, EIO, TIOCEXCL},
+        {"the line's settings (tcsetattr)", Call::Tcsetattr, EIO, -1},
+        {"blocking reads (fcntl)", Call::Fcntl, EIO, F_SETFL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const SystemCalls::Failing failing(c.call, c.error, c.request);
+            try {
+                comm.OpenPort();
+                ADD_FAILURE() << "opened";
+                const HangGuard guard("closing a port opened without its set-up");
+                comm.ClosePort();
+            } catch (const ECommsError& error) {
+                EXPECT_NE(std::string(error.what()).find(std::strerror(c.error)), std::string::npos)
+                    << error.what();
+            }
+        }
+        EXPECT_FALSE(comm.isOpen());
+        EXPECT_NO_THROW(comm.OpenPort()) << "the device is still held";
+        comm.ClosePort();
+    }
 }
