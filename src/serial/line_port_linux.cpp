@@ -383,6 +383,9 @@ std::unique_ptr<LinePort> OpenLinePort(const QString& commName, const LineSettin
     if (device.error) {
         throw *device.error;
     }
+    if (auto held = StillHeld(device)) {
+        throw *held;
+    }
     InstallWakeSignal(device.path);
     return std::make_unique<TermiosPort>(OpeningName(device.path), line, readIntervalMs);
 }

@@ -1,5 +1,6 @@
 // What the component does when a system call fails, and where the moment of a call
 // matters: each case is made by the wrapped calls of system_calls.h.
+#include "child_holder.h"
 #include "comm_harness.h"
 #include "hang_guard.h"
 #include "line_port.h"
@@ -140,4 +141,25 @@ TEST_F(WrappedCalls, AnOpeningWhoseSetUpFailsIsRefusedAndLeavesTheDeviceFree) {
         EXPECT_NO_THROW(comm.OpenPort()) << "the device is still held";
         comm.ClosePort();
     }
+}
+
+// Waiting for a terminal another program holds, each attempt would look through every
+// process's descriptors again; once the holder is known, only it is looked at, until it
+// lets go.
+TEST_F(WrappedCalls, AKnownHolderIsLookedAtAloneUntilItLetsGo) {
+    ChildHolder holder = ChildHolder::Terminal(pty.slavePath());
+    const int looksBefore = SystemCalls::Count(Call::ListProcesses);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        try {
+            comm.OpenPort();
+            ADD_FAILURE() << "opened although held";
+        } catch (const ECommsError& error) {
+            EXPECT_EQ(error.reason(), ECommsError::Reason::Busy) << error.what();
+            ASSERT_TRUE(error.holder().has_value()) << "attempt " << attempt;
+            EXPECT_EQ(error.holder()->pid, holder.pid()) << "attempt " << attempt;
+        }
+    }
+    EXPECT_EQ(SystemCalls::Count(Call::ListProcesses) - looksBefore, 1);
+    holder.release();
+    EXPECT_NO_THROW(comm.OpenPort());
 }
