@@ -97,6 +97,12 @@ void TForm1::ConnectEvents() {
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseUp, this, &TForm1::iAnalogOutput2MouseUp);
     connect(&reconnect_, &PortReconnect::Waiting, this, &TForm1::ShowPortWait);
     connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
+    connect(&reconnect_, &PortReconnect::AttemptFailed, this,
+            [this](const QString& name, const QString& reason) {
+                ShowPortWait(name);
+                SetPortLampTip(Image9->toolTip() + QLatin1Char('\n') + reason);
+                lineRecord_.PortOpenFailed(LineClock::now(), reason.toStdString());
+            });
 }
 
 // Windows beside the designed one open from a right click on its panels.
