@@ -14,10 +14,10 @@
 
 class HeldLinePort final : public LinePort {
 public:
-    // The longest a drain is held even if the opening never ends.
-    static constexpr std::chrono::seconds kHeldFor{30};
-
-    explicit HeldLinePort(std::atomic<int>& writes) : writes_(writes) {}
+    // heldFor: the longest a drain is held even if the opening never ends.
+    explicit HeldLinePort(std::atomic<int>& writes,
+                          std::chrono::milliseconds heldFor = std::chrono::seconds(30))
+        : writes_(writes), heldFor_(heldFor) {}
 
     void EnterThread(LineThread) override {}
 
@@ -39,7 +39,7 @@ public:
             ++drains_;
         }
         changed_.notify_all();
-        waitForEnd(kHeldFor);
+        waitForEnd(heldFor_);
     }
     std::uint32_t OutputRate() const override { return 19200; }
     void ApplySettings(const LineSettings&) override {}
@@ -71,4 +71,5 @@ private:
     bool ending_ = false;
     int drains_ = 0;
     std::atomic<int>& writes_;
+    const std::chrono::milliseconds heldFor_;
 };
