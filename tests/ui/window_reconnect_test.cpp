@@ -110,9 +110,13 @@ TEST_F(ReconnectTest, AClickWhileWaitingReturnsToClosedAndStopsLooking) {
 // (before, only the serial component's own errors were, and such a failure ended the
 // waiting while the tooltip still said it went on), or another program holding the device.
 // The port lamp's tooltip says why the last attempt failed, and the record keeps each new
-// reason for the diagnostics window.
+// reason once for the diagnostics window, however many attempts fail for it.
 TEST_F(ReconnectTest, AnyFailedAttemptIsRetriedAndItsReasonShown) {
     Unplug();
+    const QString gone = QStringLiteral("does not exist");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LampTip().contains(gone); }, kReopenMs))
+        << LampTip().toStdString();
+    QTest::qWait(PortReconnect::kIntervalMs + 100); // another attempt, for the same reason
     PtyPair second;
     PointLinkAt(second);
     const QString noThread = QString::fromLocal8Bit(std::strerror(EAGAIN));
@@ -139,9 +143,10 @@ TEST_F(ReconnectTest, AnyFailedAttemptIsRetriedAndItsReasonShown) {
             failures << QString::fromStdString(record.at(seq).text);
         }
     }
-    ASSERT_EQ(failures.size(), 2) << failures.join('\n').toStdString();
-    EXPECT_TRUE(failures[0].contains(noThread)) << failures[0].toStdString();
-    EXPECT_TRUE(failures[1].contains(heldBy)) << failures[1].toStdString();
+    ASSERT_EQ(failures.size(), 3) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures[0].contains(gone)) << failures[0].toStdString();
+    EXPECT_TRUE(failures[1].contains(noThread)) << failures[1].toStdString();
+    EXPECT_TRUE(failures[2].contains(heldBy)) << failures[2].toStdString();
 }
 
 // The event loop ends when the window closes, as the program's does; nothing waits
