@@ -32,6 +32,7 @@ run() {
 
 echo "Benchmarks $(date '+%Y-%m-%d %H:%M %Z'), $(nproc) cores:$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
 run serial/bench_serial_latency
+run serial/bench_serial_close
 run ui/bench_refresh_tick
 run e2e/bench_gui_load --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_startup

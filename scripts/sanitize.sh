@@ -25,7 +25,8 @@ M7_BUILD_DIR=$asan M7_CMAKE_ARGS=-DM7_SANITIZE=address,undefined "$root/scripts/
 echo "== ASan + UBSan: whole suite"
 ctest --test-dir "$asan" --output-on-failure -j2 --timeout 600 || status=1
 
-tsan_targets=(m7_serial_tests m7_ui_tests m7_e2e_tests m7_store_tests m7_history_tests)
+tsan_targets=(m7_serial_tests m7_serial_syscall_tests m7_ui_tests m7_e2e_tests m7_store_tests
+    m7_history_tests)
 cmake -S "$root" -B "$tsan" -G Ninja -DM7_SANITIZE=thread >/dev/null
 cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 
@@ -33,6 +34,7 @@ cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 suites() { "$1" --gtest_list_tests | sed -n 's/^\([^ ].*\)\.$/\1/p'; }
 selected=$( (
     suites "$tsan/tests/serial/m7_serial_tests"
+    suites "$tsan/tests/serial/m7_serial_syscall_tests"
     echo LineTest
     echo PortTest
     echo InputTest

@@ -101,6 +101,7 @@ void TForm1::ConnectEvents() {
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseUp, this, &TForm1::iAnalogOutput2MouseUp);
     connect(&reconnect_, &PortReconnect::Waiting, this, &TForm1::ShowPortWait);
     connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
+    connect(&reconnect_, &PortReconnect::AttemptFailed, this, &TForm1::ShowPortAttemptFailed);
 }
 
 // Windows beside the designed one open from a right click on its panels.
@@ -165,6 +166,13 @@ void TForm1::ShowPortWait(const QString& name) {
     SetPortLampTip(tr("Waiting for %1 to come back; the port reopens by itself once it is "
                       "present. Click the button to stop waiting.")
                        .arg(name));
+}
+
+// The reason a new attempt failed stays under the waiting text until the next one.
+void TForm1::ShowPortAttemptFailed(const QString& name, const QString& reason) {
+    ShowPortWait(name);
+    SetPortLampTip(Image9->toolTip() + QLatin1Char('\n') + reason);
+    line_.PortOpenFailed(reason.toStdString());
 }
 
 void TForm1::EndPortWait(bool reopened) {

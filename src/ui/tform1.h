@@ -75,6 +75,7 @@ private:
     void SetPortLamp(bool lit);
     void SetPortLampTip(const QString& tip);
     void ShowPortWait(const QString& name);
+    void ShowPortAttemptFailed(const QString& name, const QString& reason);
     void EndPortWait(bool reopened);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
