@@ -13,10 +13,14 @@ M7_BUILD_DIR=$build M7_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Release" "$root/scripts/se
 source "$root/scripts/install_missing.sh"
 install_missing valgrind
 export QT_QPA_PLATFORM=offscreen
-# Qt wants a private runtime directory; root shells here often have none.
+# The panel records its history in the user's data folder: here a scratch one. Qt
+# wants a private runtime directory; root shells here often have none.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    XDG_RUNTIME_DIR=$scratch/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR
 fi
 
@@ -28,6 +32,7 @@ run() {
 
 echo "Benchmarks $(date '+%Y-%m-%d %H:%M %Z'), $(nproc) cores:$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)"
 run serial/bench_serial_latency
+run serial/bench_serial_close
 run ui/bench_refresh_tick
 run e2e/bench_gui_load --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_startup
@@ -42,3 +47,8 @@ run alarms/bench_alarms
 echo
 echo "== alarms/bench_alarms_callgrind.sh"
 "$root/bench/alarms/bench_alarms_callgrind.sh" "$build"
+run store/bench_store
+echo
+echo "== store/bench_record_callgrind.sh"
+"$root/bench/store/bench_record_callgrind.sh" "$build"
+run store/bench_history_window 2>/dev/null

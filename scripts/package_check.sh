@@ -67,6 +67,8 @@ grep -q '^\[0\]:[[:space:]]*5000$' "$tmp/mbpoll.out" || {
 
 echo "== installed m7-panel, headless, 5 s"
 status=0
+# The panel records its history in the user's data folder: here a scratch one.
+export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$tmp timeout 5 /usr/bin/m7-panel || status=$?
 if [ "$status" -ne 124 ]; then
     echo "m7-panel ended by itself (status $status) instead of running until stopped" >&2

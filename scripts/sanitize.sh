@@ -2,7 +2,9 @@
 # Runs the tests under sanitizers, each build in a tree of its own:
 #   build-asan  AddressSanitizer (with leak checks) and UBSan: the whole suite;
 #   build-tsan  ThreadSanitizer: the tests where threads meet, that is the serial
-#               component, the window's port, line and input tests and the end-to-end tests.
+#               component, the window's port, line and input tests, the end-to-end tests
+#               and the history store (its writer thread, the trend window's questions
+#               and exports on threads of their own).
 # A sanitizer report fails its test; the script exits non-zero if any test failed.
 set -euo pipefail
 
@@ -23,7 +25,8 @@ M7_BUILD_DIR=$asan M7_CMAKE_ARGS=-DM7_SANITIZE=address,undefined "$root/scripts/
 echo "== ASan + UBSan: whole suite"
 ctest --test-dir "$asan" --output-on-failure -j2 --timeout 600 || status=1
 
-tsan_targets=(m7_serial_tests m7_ui_tests m7_e2e_tests)
+tsan_targets=(m7_serial_tests m7_serial_syscall_tests m7_ui_tests m7_e2e_tests m7_store_tests
+    m7_history_tests)
 cmake -S "$root" -B "$tsan" -G Ninja -DM7_SANITIZE=thread >/dev/null
 cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 
@@ -31,10 +34,16 @@ cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 suites() { "$1" --gtest_list_tests | sed -n 's/^\([^ ].*\)\.$/\1/p'; }
 selected=$( (
     suites "$tsan/tests/serial/m7_serial_tests"
+    suites "$tsan/tests/serial/m7_serial_syscall_tests"
     echo LineTest
     echo PortTest
     echo InputTest
     suites "$tsan/tests/e2e/m7_e2e_tests"
+    suites "$tsan/tests/store/m7_store_tests"
+    echo HistoryQueriesTest
+    echo HistoryExportJobTest
+    echo PanelHistoryTest
+    echo RecordingEvents
 ) | paste -sd'|')
 echo "== TSan: $selected"
 ctest --test-dir "$tsan" --output-on-failure -j2 --timeout 600 -R "^($selected)\." || status=1

@@ -3,13 +3,16 @@
 #
 #   screenshot.sh OUT.png [options]
 #     -l LOCALE   run the panel in this locale (zh_CN.UTF-8 for the Chinese windows)
-#     -s LINE     a line for the simulator once polling runs ("alarms 0x5"); repeatable
+#     -s LINE     a line for the simulator once polling runs ("alarms 0x5"); repeatable;
+#                 "sleep SECONDS" waits before the next line ("fault silent" after answers)
 #     -c "X Y"    a click at a place of the screen once polling runs ("612 144" is the
 #                 run/stop switch); repeatable
 #     -w SECONDS  polling before the keys are pressed (default 8)
 #     -k KEYS     keys pressed on the panel, as xdotool names them (ctrl+d opens diagnostics)
 #     -r WxH      size given to the window the keys opened
 #     -a SECONDS  wait after the keys (default 3)
+#     -m "X Y"    leave the mouse at this place of the screen, so that the tooltip of what
+#                 is there shows (default: a corner, where nothing is)
 #     -g GEOMETRY the part of the screen kept, as ImageMagick crops it (default 1720x720+215+95)
 #
 # Without a window manager the panel stands where it was designed, at 221,101; the
@@ -20,9 +23,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${M7_BUILD_DIR:-$root/build}
 out=$1
 shift
-locale=C.UTF-8 wait_s=8 after_s=3 keys="" size="" crop=1720x720+215+95
+locale=C.UTF-8 wait_s=8 after_s=3 keys="" size="" crop=1720x720+215+95 rest="2550 1190"
 sim_lines=() clicks=()
-while getopts "l:s:c:w:k:r:a:g:" option; do
+while getopts "l:s:c:w:k:r:a:m:g:" option; do
     case $option in
     l) locale=$OPTARG ;;
     s) sim_lines+=("$OPTARG") ;;
@@ -31,6 +34,7 @@ while getopts "l:s:c:w:k:r:a:g:" option; do
     k) keys=$OPTARG ;;
     r) size=$OPTARG ;;
     a) after_s=$OPTARG ;;
+    m) rest=$OPTARG ;;
     g) crop=$OPTARG ;;
     *) exit 2 ;;
     esac
@@ -62,7 +66,10 @@ click 823 235 # 打开串口
 click 244 144 # 通讯
 sleep 2
 for line in "${sim_lines[@]}"; do
-    echo "$line" >&3
+    case $line in
+    sleep\ *) sleep "${line#sleep }" ;;
+    *) echo "$line" >&3 ;;
+    esac
 done
 for place in "${clicks[@]}"; do
     # shellcheck disable=SC2086
@@ -77,7 +84,8 @@ if [ -n "$keys" ]; then
         xdotool windowsize "$window" "${size%x*}" "${size#*x}"
     fi
 fi
-xdotool mousemove 2550 1190
+# shellcheck disable=SC2086
+xdotool mousemove $rest
 sleep "$after_s"
 import -window root -crop "$crop" +repage "$out"
 echo "wrote $out"

@@ -13,6 +13,7 @@ packages=(
     qt6-charts-dev libqt6opengl6-dev
     libgtest-dev
     libmodbus-dev mbpoll
+    libsqlite3-dev
     fonts-wqy-zenhei fonts-dejavu-core
     xvfb x11-utils
     socat

@@ -24,7 +24,7 @@ mkfifo "$work/sim-in"
 sim=$!
 exec 3>"$work/sim-in"
 trap 'exec 3>&-; kill "$sim" "$xvfb" ${panel:-} 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$work
+export DISPLAY=$display XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 sleep 1
 "$build/src/app/m7-panel" 2>"${M7_SHOT_LOG:-/dev/null}" &
 panel=$!

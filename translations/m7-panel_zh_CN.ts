@@ -2,289 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>AlarmListModel</name>
-    <message>
-        <location filename="../src/ui/alarms/alarm_list_model.cpp" line="+61"/>
-        <source>Alarm</source>
-        <translation>报警</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>State</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Rose</source>
-        <translation>出现时间</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Active for</source>
-        <translation>已持续</translation>
-    </message>
-</context>
-<context>
-    <name>AlarmMenuEntry</name>
-    <message>
-        <location filename="../src/ui/alarms/alarm_menu_entry.cpp" line="+17"/>
-        <source>Alarms…</source>
-        <translation>报警…</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+0"/>
-        <source>Alarms… (%n unacknowledged)</source>
-        <translation>
-            <numerusform>报警…（%n 个未确认）</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>AlarmText</name>
-    <message>
-        <location filename="../src/ui/alarms/alarm_text.cpp" line="+23"/>
-        <source>Communication lost</source>
-        <translation>通讯中断</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Normal</source>
-        <translation>正常</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Active, unacknowledged</source>
-        <translation>报警中，未确认</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Active, acknowledged</source>
-        <translation>报警中，已确认</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Cleared, unacknowledged</source>
-        <translation>已消除，未确认</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>%1; chattering</source>
-        <translation>%1；频繁报警</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>%1 s</source>
-        <translation>%1 秒</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>%1 min %2 s</source>
-        <translation>%1 分 %2 秒</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>%1 h %2 min</source>
-        <translation>%1 小时 %2 分</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1 d %2 h</source>
-        <translation>%1 天 %2 小时</translation>
-    </message>
-    <message>
-        <location line="+23"/>
-        <source>Command</source>
-        <translation>命令</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Line</source>
-        <translation>线路</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Panel</source>
-        <translation>面板</translation>
-    </message>
-    <message>
-        <location line="+30"/>
-        <source>Raised (shelved)</source>
-        <translation>出现（已搁置）</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Raised</source>
-        <translation>出现</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Cleared (shelved)</source>
-        <translation>消除（已搁置）</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Cleared</source>
-        <translation>消除</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Acknowledged, %1 after it rose</source>
-        <translation>已确认，距出现 %1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Began to chatter: rose 3 times within a minute; its rises are counted once a minute from now</source>
-        <translation>开始频繁报警：一分钟内出现 3 次；此后每分钟记录一次出现次数</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+3"/>
-        <source>Chattering: rose %n time(s) in %1</source>
-        <translation>
-            <numerusform>频繁报警：%1 内出现 %n 次</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+3"/>
-        <source>Stopped chattering; rose %n more time(s)</source>
-        <translation>
-            <numerusform>不再频繁报警；又出现 %n 次</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Shelved for %1: %2</source>
-        <translation>搁置 %1：%2</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Unshelved</source>
-        <translation>取消搁置</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Shelving ended</source>
-        <translation>搁置到期</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>%1: echo matched</source>
-        <translation>%1：回显一致</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1: the echo differed from the write</source>
-        <translation>%1：回显与写入不一致</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1: refused by the controller (exception %2)</source>
-        <translation>%1：控制器拒绝（异常 %2）</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1: given up, no echo</source>
-        <translation>%1：无回显，已放弃</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>%1: not sent</source>
-        <translation>%1：未发送</translation>
-    </message>
-    <message>
-        <location line="+10"/>
-        <source>Port opened: %1</source>
-        <translation>串口已打开：%1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Port closed</source>
-        <translation>串口已关闭</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Device lost</source>
-        <translation>设备丢失</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Port reopened: %1</source>
-        <translation>串口已重新打开：%1</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Polling switched on</source>
-        <translation>轮询已开启</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Polling switched off</source>
-        <translation>轮询已关闭</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Panel started</source>
-        <translation>面板启动</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Panel ended</source>
-        <translation>面板退出</translation>
-    </message>
-</context>
-<context>
-    <name>AlarmsWindow</name>
-    <message>
-        <location filename="../src/ui/alarms/alarms_window.cpp" line="+24"/>
-        <source>Alarms</source>
-        <translation>报警</translation>
-    </message>
-    <message>
-        <location line="+24"/>
-        <source>Alarms awaiting the operator, the latest first</source>
-        <translation>待处理的报警（最新的在前）</translation>
-    </message>
-    <message>
-        <location line="+30"/>
-        <source>&amp;Acknowledge</source>
-        <translation>确认(&amp;A)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Acknowledge a&amp;ll visible</source>
-        <translation>确认全部所列报警(&amp;L)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>&amp;Shelve…</source>
-        <translation>搁置(&amp;S)…</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>&amp;Unshelve</source>
-        <translation>取消搁置(&amp;U)</translation>
-    </message>
-    <message>
-        <location line="+11"/>
-        <source>Acknowledging as %1</source>
-        <translation>确认人：%1</translation>
-    </message>
-    <message>
-        <location line="+57"/>
-        <source>%1 until %2 by %3: %4</source>
-        <translation>%1 至 %2（%3：%4）</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>Shelved (not listed until the shelving ends): %1</source>
-        <translation>已搁置（搁置结束前不列出）：%1</translation>
-    </message>
-    <message>
-        <location line="+16"/>
-        <source>The journal is kept in memory for this run only, and is gone when the panel ends (at most the newest %1 entries).</source>
-        <translation>日志仅在本次运行期间保存在内存中，面板退出后即消失（最多保留最新的 %1 条）。</translation>
-    </message>
-</context>
-<context>
     <name>CountersTable</name>
     <message>
         <location filename="../src/ui/diagnostics/counters_table.cpp" line="+57"/>
@@ -300,7 +17,7 @@
 <context>
     <name>DiagnosticsWindow</name>
     <message>
-        <location filename="../src/ui/diagnostics/diagnostics_window.cpp" line="+50"/>
+        <location filename="../src/ui/diagnostics/diagnostics_window.cpp" line="+53"/>
         <source>Diagnostics</source>
         <translation>诊断</translation>
     </message>
@@ -335,7 +52,12 @@
         <translation>状态</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
+        <source>Block %1 (%2-%3)</source>
+        <translation>数据块 %1（%2-%3）</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Counters</source>
         <translation>计数</translation>
     </message>
@@ -370,7 +92,7 @@
         <translation>保存…</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+62"/>
         <source>open</source>
         <translation>已打开</translation>
     </message>
@@ -380,7 +102,7 @@
         <translation>已关闭</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+30"/>
         <source>Save traffic log</source>
         <translation>保存报文记录</translation>
     </message>
@@ -388,6 +110,49 @@
         <location line="+1"/>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>文本文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <location filename="../src/ui/history/export_command.cpp" line="+86"/>
+        <source>unexpected argument: %1</source>
+        <translation>多余的参数：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is missing (a date and time such as 2026-12-01T00:00)</source>
+        <translation>缺少 %1（日期和时间，例如 2026-12-01T00:00）</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 is not a date and time such as 2026-12-01T00:00</source>
+        <translation>%1 %2 不是日期和时间（例如 2026-12-01T00:00）</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>--from must come before --to</source>
+        <translation>--from 必须早于 --to</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--line %1 is not PORT:ADDRESS (such as /dev/ttyUSB0:1)</source>
+        <translation>--line %1 不是“端口:地址”的形式（例如 /dev/ttyUSB0:1）</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>the store holds no line %1:%2 (it holds: %3)</source>
+        <translation>历史存储中没有线路 %1:%2（现有：%3）</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>answers of several lines in this range: choose one with --line (%1)</source>
+        <translation>此时间范围内有多条线路的应答：请用 --line 选择其一（%1）</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>cannot write the standard output: %1</source>
+        <translation>无法写入标准输出：%1</translation>
     </message>
 </context>
 <context>
@@ -444,152 +209,183 @@
     </message>
 </context>
 <context>
-    <name>JournalCsv</name>
+    <name>HistoryBar</name>
     <message>
-        <location filename="../src/ui/alarms/journal_csv.cpp" line="+56"/>
-        <source>Time</source>
-        <translation>时间</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Time (ms since 1970 UTC)</source>
-        <translation>时间（自 1970 年起的毫秒数，UTC）</translation>
+        <location filename="../src/ui/history/history_bar.cpp" line="+27"/>
+        <source>Record history</source>
+        <translation>记录历史数据</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Number</source>
-        <translation>序号</translation>
+        <source>Keep every answer in the history store on disk</source>
+        <translation>将每个应答保存到磁盘上的历史存储中</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Event</source>
-        <translation>事件</translation>
+        <location line="+4"/>
+        <source>Folder…</source>
+        <translation>文件夹…</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>What happened</source>
-        <translation>发生了什么</translation>
+        <source>Record into a store in another folder</source>
+        <translation>记录到另一个文件夹中的历史存储</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>State after</source>
-        <translation>之后的状态</translation>
+        <location line="+22"/>
+        <source>The panel was started with --no-history</source>
+        <translation>面板以 --no-history 启动</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 MB on disk</source>
+        <translation>磁盘占用 %1 MB</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, back to %1</source>
+        <translation>，最早至 %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Not recording.</source>
+        <translation>未记录。</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Duration (ms)</source>
-        <translation>持续时间（毫秒）</translation>
+        <source>Not recording: started with --no-history.</source>
+        <translation>未记录：以 --no-history 启动。</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>User</source>
-        <translation>用户</translation>
+        <location line="+6"/>
+        <source>Opening the store…</source>
+        <translation>正在打开历史存储…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Recording.</source>
+        <translation>正在记录。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Recording stopped: %1</source>
+        <translation>记录已停止：%1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+10"/>
+        <source>%n answer(s) could not be kept.</source>
+        <translation>
+            <numerusform>%n 个应答未能保存。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>History folder</source>
+        <translation>历史数据文件夹</translation>
     </message>
 </context>
 <context>
-    <name>JournalModel</name>
+    <name>HistoryExport</name>
     <message>
-        <location filename="../src/ui/alarms/journal_model.cpp" line="+57"/>
-        <source>Time</source>
-        <translation>时间</translation>
+        <location filename="../src/ui/history/history_export_dialog.cpp" line="+17"/>
+        <source>Exporting %1…</source>
+        <translation>正在导出 %1…</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>Name</source>
-        <translation>名称</translation>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>What happened</source>
-        <translation>发生了什么</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>State after</source>
-        <translation>之后的状态</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Duration</source>
-        <translation>持续时间</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>User</source>
-        <translation>用户</translation>
+        <location line="+1"/>
+        <location line="+14"/>
+        <source>Export CSV</source>
+        <translation>导出 CSV</translation>
     </message>
 </context>
 <context>
-    <name>JournalPanel</name>
+    <name>HistoryText</name>
     <message>
-        <location filename="../src/ui/alarms/journal_panel.cpp" line="+69"/>
-        <source>All alarms and events</source>
-        <translation>全部报警和事件</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>All kinds</source>
-        <translation>全部类别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Alarms</source>
-        <translation>报警</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Commands</source>
-        <translation>命令</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Line and panel</source>
-        <translation>线路和面板</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>From</source>
-        <translation>从</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>to</source>
-        <translation>到</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export CSV…</source>
-        <translation>导出 CSV…</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Writes the entries that pass the filters, oldest first</source>
-        <translation>按时间先后写出符合筛选条件的条目</translation>
-    </message>
-    <message>
-        <location line="+24"/>
-        <source>An alarm&apos;s time is that of the answer that showed the change: accurate to its block&apos;s poll period, 3 s.</source>
-        <translation>报警时间取自显示该变化的应答：精度为其数据块的轮询周期，3 秒。</translation>
-    </message>
-    <message>
-        <location line="+37"/>
-        <source>Export the journal</source>
-        <translation>导出日志</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Comma-separated values (*.csv)</source>
-        <translation>逗号分隔值 (*.csv)</translation>
+        <location filename="../src/ui/history/history_text.cpp" line="+4"/>
+        <source>The file found there was set aside as %1 and a new store started.</source>
+        <translation>原有文件已改名保留为 %1，并已新建历史存储。</translation>
     </message>
     <message>
         <location line="+8"/>
-        <source>Exported to %1.</source>
-        <translation>已导出到 %1。</translation>
+        <source>There is no history store at %1.</source>
+        <translation>%1 处没有历史存储。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The folder of the history store cannot be made: %1.</source>
+        <translation>无法创建历史存储的文件夹：%1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store cannot be written: %1.</source>
+        <translation>无法写入历史存储：%1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The disk of the history store %1 is full.</source>
+        <translation>历史存储 %1 所在的磁盘已满。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Another program holds the history store %1 locked.</source>
+        <translation>另一个程序锁定了历史存储 %1。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 is not a history store of this panel.</source>
+        <translation>%1 不是本面板的历史存储。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store %1 is damaged.</source>
+        <translation>历史存储 %1 已损坏。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The history store %1 was written by a newer version of the panel (%2); it is left as it is.</source>
+        <translation>历史存储 %1 由较新版本的面板写入（%2），保持原样不动。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The history store %1 cannot be read or written: %2.</source>
+        <translation>无法读写历史存储 %1：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentTips</name>
+    <message>
+        <location filename="../src/ui/instrument_tips.cpp" line="+53"/>
+        <source>Register %1, bit %2 (block %3)</source>
+        <translation>寄存器 %1，位 %2（数据块 %3）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Register %1 (block %2)</source>
+        <translation>寄存器 %1（数据块 %2）</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Alarm %1</source>
+        <translation>警报 %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>on</source>
+        <translation>触发</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>off</source>
+        <translation>未触发</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
@@ -731,12 +527,22 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+97"/>
+        <location line="+105"/>
         <source>device lost</source>
         <translation>设备丢失</translation>
     </message>
     <message>
-        <location line="-95"/>
+        <location line="-103"/>
+        <source>history not recorded: %1</source>
+        <translation>历史数据未记录：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>history recorded again: %1</source>
+        <translation>历史数据恢复记录：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>opening failed: %1</source>
         <translation>打开失败：%1</translation>
     </message>
@@ -879,6 +685,16 @@
         <location line="+2"/>
         <source>Port reopened</source>
         <translation>串口重新打开</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History not recorded</source>
+        <translation>历史数据未记录</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History recorded again</source>
+        <translation>历史数据恢复记录</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1035,6 +851,64 @@
     </message>
 </context>
 <context>
+    <name>QualityText</name>
+    <message>
+        <location filename="../src/ui/quantities/quality_text.cpp" line="+25"/>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 d %2 h</source>
+        <translation>%1 天 %2 小时</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1, %2 ago</source>
+        <translation>%1，%2前</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>good: %1</source>
+        <translation>正常：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>stale: %1</source>
+        <translation>过时：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>no answer yet</source>
+        <translation>尚无应答</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Last good answer %1</source>
+        <translation>上次正确应答：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stale: last good answer %1</source>
+        <translation>数值过时；上次正确应答：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No answer yet</source>
+        <translation>尚无应答</translation>
+    </message>
+</context>
+<context>
     <name>QuantityText</name>
     <message>
         <location filename="../src/ui/quantities/quantity_text.cpp" line="+14"/>
@@ -1166,67 +1040,14 @@
     </message>
 </context>
 <context>
-    <name>ShelveDialog</name>
-    <message>
-        <location filename="../src/ui/alarms/shelve_dialog.cpp" line="+24"/>
-        <source>Shelve an alarm</source>
-        <translation>搁置报警</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>15 minutes</source>
-        <translation>15 分钟</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>1 hour</source>
-        <translation>1 小时</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>8 hours</source>
-        <translation>8 小时</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Why it is shelved (required)</source>
-        <translation>搁置原因（必填）</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>A shelved alarm is still journalled, but is not listed as awaiting acknowledgement until its shelving ends.</source>
-        <translation>搁置的报警仍记入日志，但在搁置结束前不列为待确认。</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Alarm:</source>
-        <translation>报警：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>For:</source>
-        <translation>时长：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Reason:</source>
-        <translation>原因：</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Shelve</source>
-        <translation>搁置</translation>
-    </message>
-</context>
-<context>
     <name>TForm1</name>
     <message>
-        <location filename="../src/ui/tform1.cpp" line="+166"/>
+        <location filename="../src/ui/tform1.cpp" line="+165"/>
         <source>Waiting for %1 to come back; the port reopens by itself once it is present. Click the button to stop waiting.</source>
         <translation>正在等待 %1 重新接入；设备一出现，串口会自动重新打开。点击按钮可停止等待。</translation>
     </message>
     <message>
-        <location filename="../src/ui/tform1_windows.cpp" line="+47"/>
+        <location filename="../src/ui/tform1_windows.cpp" line="+46"/>
         <source>Diagnostics…</source>
         <translation>诊断…</translation>
     </message>
@@ -1234,11 +1055,6 @@
         <location line="+2"/>
         <source>Trends…</source>
         <translation>趋势…</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Alarms…</source>
-        <translation>报警…</translation>
     </message>
 </context>
 <context>
@@ -1267,7 +1083,7 @@
 <context>
     <name>TrendLines</name>
     <message>
-        <location filename="../src/ui/trends/trend_csv.cpp" line="+35"/>
+        <location filename="../src/ui/history/csv_rows.cpp" line="+35"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -1363,14 +1179,32 @@
     </message>
 </context>
 <context>
+    <name>TrendReadout</name>
+    <message>
+        <location filename="../src/ui/trends/trend_readout.cpp" line="+13"/>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no answer</source>
+        <translation>无应答</translation>
+    </message>
+</context>
+<context>
     <name>TrendsWindow</name>
     <message>
-        <location filename="../src/ui/trends/trends_window.cpp" line="+28"/>
+        <location filename="../src/ui/trends/trends_window.cpp" line="+60"/>
         <source>Trends</source>
         <translation>趋势</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+27"/>
         <source>Span:</source>
         <translation>时间跨度：</translation>
     </message>
@@ -1395,7 +1229,22 @@
         <translation>24 小时</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>7 days</source>
+        <translation>7 天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>30 days</source>
+        <translation>30 天</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1 year</source>
+        <translation>1 年</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Follow</source>
         <translation>跟随</translation>
     </message>
@@ -1403,6 +1252,11 @@
         <location line="+2"/>
         <source>Keep the present at the right edge</source>
         <translation>使当前时刻始终位于右边缘</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reading the history…</source>
+        <translation>正在读取历史数据…</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -1415,17 +1269,37 @@
         <translation>保存图像…</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+17"/>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show the history from one time to the other</source>
+        <translation>显示两个时间之间的历史数据</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>From:</source>
+        <translation>从：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>To:</source>
+        <translation>到：</translation>
+    </message>
+    <message>
+        <location line="+149"/>
         <source>Drag to pan, wheel to zoom, double-click to follow the present.</source>
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>the picture could not be made</source>
         <translation>无法生成图片</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Export CSV</source>
         <translation>导出 CSV</translation>
     </message>
@@ -1435,7 +1309,7 @@
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+17"/>
         <source>Save image</source>
         <translation>保存图像</translation>
     </message>

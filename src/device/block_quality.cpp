@@ -2,17 +2,28 @@
 
 void BlockQuality::Answer(const BlockAnswer& answer) {
     lastGood_.at(answer.block) = answer.time;
-    interrupted_.at(answer.block) = false;
+    if (!portDown_ && !pollingOff_) {
+        interrupted_.at(answer.block) = false;
+    }
 }
 
 void BlockQuality::LineChanged(LineChange change, PanelTime, std::string_view) {
     switch (change) {
     case LineChange::PortClosed:
     case LineChange::DeviceLost:
-    case LineChange::PollingOff:
+        portDown_ = true;
         interrupted_.fill(true);
         break;
-    default:
+    case LineChange::PollingOff:
+        pollingOff_ = true;
+        interrupted_.fill(true);
+        break;
+    case LineChange::PortOpened:
+    case LineChange::PortReopened:
+        portDown_ = false;
+        break;
+    case LineChange::PollingOn:
+        pollingOff_ = false;
         break;
     }
 }

@@ -17,7 +17,8 @@ enum class Quality : std::uint8_t {
 // The quality of each block's values, computed in this one place for every view. A block
 // is good while its last good answer is at most two poll cycles old; it turns stale when
 // that passes, or at once when the port is closed or lost or polling is switched off, and
-// stays stale until it answers again.
+// stays stale until it answers again while the line is polled. An answer still on its way
+// when the line stopped is kept as the last good one but does not make its block good.
 class BlockQuality : public PanelListener {
 public:
     static constexpr std::chrono::milliseconds kFreshFor{2 * kPollCycleMs};
@@ -33,4 +34,6 @@ public:
 private:
     std::array<std::optional<PanelTime>, kBlockCount> lastGood_{};
     std::array<bool, kBlockCount> interrupted_{};
+    bool portDown_ = false;   // closed or lost since it was last opened
+    bool pollingOff_ = false; // switched off since it was last switched on
 };

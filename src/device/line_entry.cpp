@@ -30,6 +30,7 @@ bool IsFailure(LineEvent event) {
     case LineEvent::PortOpened:
     case LineEvent::PortClosed:
     case LineEvent::Reconnected:
+    case LineEvent::RecordingResumed:
         return false;
     default:
         return true;

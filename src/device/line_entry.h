@@ -31,8 +31,11 @@ enum class LineEvent : std::uint8_t {
     DeviceLost,
     Reconnected,
     OpenFailed,
+    // The history store stopped recording (why in the text), or records again.
+    RecordingStopped,
+    RecordingResumed,
 };
-inline constexpr std::size_t kLineEventCount = 19;
+inline constexpr std::size_t kLineEventCount = 21;
 
 enum class LineDirection { Out, In, None };
 
@@ -41,7 +44,8 @@ LineDirection DirectionOf(LineEvent event);
 // Events an engineer looking for trouble wants to see.
 bool IsFailure(LineEvent event);
 
-// Port events are counted since start only: "since opened" says nothing about them.
+// Port events (and the history store's) are counted since start only: "since opened"
+// says nothing about them.
 bool IsPortEvent(LineEvent event);
 
 // One entry; for a delivery, the one verdict on it that the decoder acts on and the

@@ -90,6 +90,11 @@ void LineRecord::PortOpenFailed(LineClock::time_point time, std::string reason) 
     PortEvent(time, LineEvent::OpenFailed, std::move(reason));
 }
 
+void LineRecord::RecordingChanged(LineClock::time_point time, bool recording, std::string text) {
+    PortEvent(time, recording ? LineEvent::RecordingResumed : LineEvent::RecordingStopped,
+              std::move(text));
+}
+
 void LineRecord::PortEvent(LineClock::time_point time, LineEvent event, std::string text) {
     LineEntry entry;
     entry.time = time;

@@ -47,6 +47,8 @@ public:
     void PortClosed(LineClock::time_point time);
     void DeviceLost(LineClock::time_point time);
     void PortOpenFailed(LineClock::time_point time, std::string reason);
+    // The history store stopped recording, or records again; text: what happened.
+    void RecordingChanged(LineClock::time_point time, bool recording, std::string text);
 
     LineClock::time_point origin() const { return origin_; }
     std::uint64_t count(LineEvent event, Span span) const;

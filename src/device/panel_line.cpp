@@ -90,6 +90,10 @@ void PanelLine::PortOpenFailed(std::string reason) {
     record_.PortOpenFailed(clock_.Now(), std::move(reason));
 }
 
+void PanelLine::RecordingChanged(bool recording, std::string text) {
+    record_.RecordingChanged(clock_.Now(), recording, std::move(text));
+}
+
 void PanelLine::PollingSwitched(bool on) {
     listeners_.LineChanged(on ? LineChange::PollingOn : LineChange::PollingOff, clock_.Now());
 }

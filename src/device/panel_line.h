@@ -30,6 +30,7 @@ public:
     void DeviceLost();
     void PortOpenFailed(std::string reason);
     void PollingSwitched(bool on);
+    void RecordingChanged(bool recording, std::string text);
 
     PanelListeners& listeners() { return listeners_; }
     const LineRecord& record() const { return record_; }

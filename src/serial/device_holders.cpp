@@ -90,6 +90,15 @@ std::string ProcessName(pid_t pid) {
     return name;
 }
 
+bool IsPseudoTerminal(dev_t device) {
+    return PtyIndex(device).has_value();
+}
+
+bool HoldsDevice(pid_t pid, dev_t device) {
+    const Uses uses = UsesOf("/proc/" + std::to_string(pid), device, PtyIndex(device));
+    return uses.device && !uses.master;
+}
+
 std::vector<DeviceHolder> OtherHolders(dev_t device) {
     std::vector<DeviceHolder> holders;
     const DirHandle proc(opendir("/proc"));

@@ -14,5 +14,11 @@
 // of other users, unless running as root) are not seen.
 std::vector<DeviceHolder> OtherHolders(dev_t device);
 
+// True for the terminal side of a pseudo-terminal.
+bool IsPseudoTerminal(dev_t device);
+
+// Whether the process holds the device, by the same rule.
+bool HoldsDevice(pid_t pid, dev_t device);
+
 // The command name of a process, empty when it cannot be read.
 std::string ProcessName(pid_t pid);

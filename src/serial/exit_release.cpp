@@ -66,12 +66,8 @@ void ReleaseAtExit() {
 
 } // namespace
 
-ExitRelease::ExitRelease(const QString& path)
-    : lockFile_(QFile::encodeName(QtLockFilePath(path)).toStdString()) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
-        device_ = info.st_rdev;
-    }
+ExitRelease::ExitRelease(const QString& path, dev_t device)
+    : lockFile_(QFile::encodeName(QtLockFilePath(path)).toStdString()), device_(device) {
     // Made before the handler is registered, so that it outlives the handler's run.
     OpenDevices& registry = Registry();
     static std::once_flag registered;

@@ -13,13 +13,13 @@
 // exclusive mode.
 class ExitRelease {
 public:
-    // path is the name the device was opened under.
-    explicit ExitRelease(const QString& path);
+    // path is the name the device was opened under, device its number.
+    ExitRelease(const QString& path, dev_t device);
     ~ExitRelease();
     ExitRelease(const ExitRelease&) = delete;
     ExitRelease& operator=(const ExitRelease&) = delete;
 
 private:
     std::string lockFile_;
-    dev_t device_ = 0;
+    dev_t device_;
 };

@@ -1,6 +1,6 @@
 #include "line_health.h"
 
-#include "tcomm.h"
+#include "line_settings.h"
 
 #include <cerrno>
 #include <linux/serial.h>
@@ -29,19 +29,19 @@ std::optional<LineCounters> ReadLineCounters(int fd) {
 int LineErrorsBetween(const LineCounters& before, const LineCounters& after) {
     int errors = 0;
     if (after.frame != before.frame) {
-        errors |= TComm::Frame;
+        errors |= LineErrors::Frame;
     }
     if (after.overrun != before.overrun) {
-        errors |= TComm::Overrun;
+        errors |= LineErrors::Overrun;
     }
     if (after.parity != before.parity) {
-        errors |= TComm::RxParity;
+        errors |= LineErrors::RxParity;
     }
     if (after.brk != before.brk) {
-        errors |= TComm::Break;
+        errors |= LineErrors::Break;
     }
     if (after.bufOverrun != before.bufOverrun) {
-        errors |= TComm::RxOver;
+        errors |= LineErrors::RxOver;
     }
     return errors;
 }

@@ -18,5 +18,5 @@ struct LineCounters {
 // The driver's error counts; nothing when the driver keeps none (pseudo-terminals).
 std::optional<LineCounters> ReadLineCounters(int fd);
 
-// TComm::LineError bits for the counters that grew from before to after.
+// LineErrors bits for the counters that grew from before to after.
 int LineErrorsBetween(const LineCounters& before, const LineCounters& after);

@@ -4,6 +4,7 @@
 // the opening wakes them all.
 #include "line_port.h"
 
+#include "comms_error.h"
 #include "line_reader.h"
 
 #include <QString>
@@ -24,13 +25,13 @@
 #include <windows.h>
 
 // The line-error bits of TComm are the comm API's own.
-static_assert(TComm::RxOver == CE_RXOVER && TComm::Overrun == CE_OVERRUN &&
-              TComm::RxParity == CE_RXPARITY && TComm::Frame == CE_FRAME &&
-              TComm::Break == CE_BREAK);
+static_assert(LineErrors::RxOver == CE_RXOVER && LineErrors::Overrun == CE_OVERRUN &&
+              LineErrors::RxParity == CE_RXPARITY && LineErrors::Frame == CE_FRAME &&
+              LineErrors::Break == CE_BREAK);
 
 namespace {
 
-using Line = TComm::LineSettings;
+using Line = LineSettings;
 using Reason = ECommsError::Reason;
 using Clock = std::chrono::steady_clock;
 
@@ -157,69 +158,69 @@ COMMTIMEOUTS TimeoutsFor(std::uint32_t intervalMs) {
     return timeouts;
 }
 
-BYTE DataBits(TComm::TByteSize size) {
+BYTE DataBits(Line::ByteSize size) {
     switch (size) {
-    case TComm::TByteSize::_5:
+    case Line::ByteSize::_5:
         return 5;
-    case TComm::TByteSize::_6:
+    case Line::ByteSize::_6:
         return 6;
-    case TComm::TByteSize::_7:
+    case Line::ByteSize::_7:
         return 7;
-    case TComm::TByteSize::_8:
+    case Line::ByteSize::_8:
         break;
     }
     return 8;
 }
 
-BYTE ParityOf(TComm::TParity parity) {
+BYTE ParityOf(Line::Parity parity) {
     switch (parity) {
-    case TComm::TParity::None:
+    case Line::Parity::None:
         break;
-    case TComm::TParity::Odd:
+    case Line::Parity::Odd:
         return ODDPARITY;
-    case TComm::TParity::Even:
+    case Line::Parity::Even:
         return EVENPARITY;
-    case TComm::TParity::Mark:
+    case Line::Parity::Mark:
         return MARKPARITY;
-    case TComm::TParity::Space:
+    case Line::Parity::Space:
         return SPACEPARITY;
     }
     return NOPARITY;
 }
 
-BYTE StopBitsOf(TComm::TStopBits bits) {
+BYTE StopBitsOf(Line::StopBits bits) {
     switch (bits) {
-    case TComm::TStopBits::_1:
+    case Line::StopBits::_1:
         break;
-    case TComm::TStopBits::_1_5:
+    case Line::StopBits::_1_5:
         return ONE5STOPBITS;
-    case TComm::TStopBits::_2:
+    case Line::StopBits::_2:
         return TWOSTOPBITS;
     }
     return ONESTOPBIT;
 }
 
-DWORD DtrControlOf(TComm::TDtrControl control) {
+DWORD DtrControlOf(Line::DtrControl control) {
     switch (control) {
-    case TComm::TDtrControl::DtrEnable:
+    case Line::DtrControl::DtrEnable:
         break;
-    case TComm::TDtrControl::DtrDisable:
+    case Line::DtrControl::DtrDisable:
         return DTR_CONTROL_DISABLE;
-    case TComm::TDtrControl::DtrHandshake:
+    case Line::DtrControl::DtrHandshake:
         return DTR_CONTROL_HANDSHAKE;
     }
     return DTR_CONTROL_ENABLE;
 }
 
-DWORD RtsControlOf(TComm::TRtsControl control) {
+DWORD RtsControlOf(Line::RtsControl control) {
     switch (control) {
-    case TComm::TRtsControl::RtsEnable:
+    case Line::RtsControl::RtsEnable:
         return RTS_CONTROL_ENABLE;
-    case TComm::TRtsControl::RtsDisable:
+    case Line::RtsControl::RtsDisable:
         break;
-    case TComm::TRtsControl::RtsHandshake:
+    case Line::RtsControl::RtsHandshake:
         return RTS_CONTROL_HANDSHAKE;
-    case TComm::TRtsControl::RtsTransmissionAvailable:
+    case Line::RtsControl::RtsTransmissionAvailable:
         return RTS_CONTROL_TOGGLE;
     }
     return RTS_CONTROL_DISABLE;
@@ -266,14 +267,26 @@ DWORD MsUntil(Clock::time_point deadline) {
 enum class Wait { Readable, Quiet, Gone, Ending };
 enum class Outcome { Done, TimedOut, Failed, Ending };
 
-} // namespace
+// The comm port of one opening.
+class CommPort final : public LinePort {
+public:
+    CommPort(const QString& path, const Line& line, std::uint32_t readIntervalMs);
+    ~CommPort() override;
+    CommPort(const CommPort&) = delete;
+    CommPort& operator=(const CommPort&) = delete;
 
-struct LinePort::Impl {
-    Impl(const QString& path, const Line& line, std::uint32_t readIntervalMs);
-    ~Impl();
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    void EnterThread(LineThread thread) override;
+    LineRead Read(std::span<std::uint8_t> into, bool continuing) override;
+    int TakeLineErrors() override;
+    bool Write(std::span<const std::uint8_t> bytes) override;
+    std::size_t OutputQueued() override;
+    void Drain() override;
+    std::uint32_t OutputRate() const override { return rate_; }
+    void ApplySettings(const Line& line) override;
+    void SetReadInterval(std::uint32_t ms) override;
+    bool Interrupt() override;
 
+private:
     template <typename Call> Outcome run(HANDLE event, DWORD waitMs, DWORD& count, Call call);
     Outcome await(OVERLAPPED& call, DWORD& count, DWORD waitMs);
     Wait waitForInput(std::optional<std::uint32_t> limitMs);
@@ -282,87 +295,89 @@ struct LinePort::Impl {
     std::optional<COMSTAT> clearErrors();
     void apply(const Line& line);
 
-    Handle device;
-    Handle ending;
-    Handle readDone;
-    Handle writeDone;
-    DCB restoreState{};
-    COMMTIMEOUTS restoreTimeouts{};
-    std::atomic<std::uint32_t> intervalMs;
-    std::atomic<std::uint32_t> rate{0};
-    std::atomic<bool> ended{false};
+    Handle device_;
+    Handle ending_;
+    Handle readDone_;
+    Handle writeDone_;
+    DCB restoreState_{};
+    COMMTIMEOUTS restoreTimeouts_{};
+    std::atomic<std::uint32_t> intervalMs_;
+    std::atomic<std::uint32_t> rate_{0};
+    std::atomic<bool> ended_{false};
     // Every ClearCommError clears the driver's error bits, whoever calls it; they are kept
     // here until the reader takes them.
-    std::atomic<DWORD> errors{0};
+    std::atomic<DWORD> errors_{0};
 };
 
 // The line is left alone until the device has proved to be a comm port and everything that
 // may fail has succeeded, so a failed opening needs nothing put back.
-LinePort::Impl::Impl(const QString& path, const Line& line, std::uint32_t readIntervalMs)
-    : device(OpenDevice(path)), ending(MakeEvent(path)), readDone(MakeEvent(path)),
-      writeDone(MakeEvent(path)), intervalMs(readIntervalMs) {
-    restoreState.DCBlength = sizeof restoreState;
-    if (::GetFileType(device.get()) != FILE_TYPE_CHAR ||
-        !::GetCommState(device.get(), &restoreState) ||
-        !::GetCommTimeouts(device.get(), &restoreTimeouts)) {
+CommPort::CommPort(const QString& path, const Line& line, std::uint32_t readIntervalMs)
+    : device_(OpenDevice(path)), ending_(MakeEvent(path)), readDone_(MakeEvent(path)),
+      writeDone_(MakeEvent(path)), intervalMs_(readIntervalMs) {
+    restoreState_.DCBlength = sizeof restoreState_;
+    if (::GetFileType(device_.get()) != FILE_TYPE_CHAR ||
+        !::GetCommState(device_.get(), &restoreState_) ||
+        !::GetCommTimeouts(device_.get(), &restoreTimeouts_)) {
         throw Failure(QStringLiteral("%1 is not a serial device").arg(path),
                       Reason::NotSerialDevice, path);
     }
     // Queues that hold a whole read, and the XON/XOFF limits with room to spare.
-    if (!::SetupComm(device.get(), kQueueBytes, kQueueBytes)) {
+    if (!::SetupComm(device_.get(), kQueueBytes, kQueueBytes)) {
         throw Failure(QStringLiteral("cannot set up the queues of %1: %2"), path, ::GetLastError());
     }
-    if (!::PurgeComm(device.get(), kPurgeAll)) {
+    if (!::PurgeComm(device_.get(), kPurgeAll)) {
         throw Failure(QStringLiteral("cannot discard the queues of %1: %2"), path,
                       ::GetLastError());
     }
-    if (!::SetCommMask(device.get(), EV_RXCHAR)) {
+    if (!::SetCommMask(device_.get(), EV_RXCHAR)) {
         throw Failure(QStringLiteral("cannot wait on %1: %2"), path, ::GetLastError());
     }
     clearErrors();
-    errors = 0;
+    errors_ = 0;
     COMMTIMEOUTS timeouts = TimeoutsFor(readIntervalMs);
-    ::SetCommTimeouts(device.get(), &timeouts);
+    if (!::SetCommTimeouts(device_.get(), &timeouts)) {
+        throw Failure(QStringLiteral("cannot time reads on %1: %2"), path, ::GetLastError());
+    }
     apply(line);
 }
 
-// The line goes back as it was found.
-LinePort::Impl::~Impl() {
-    ::PurgeComm(device.get(), kPurgeAll);
-    ::SetCommState(device.get(), &restoreState);
-    ::SetCommTimeouts(device.get(), &restoreTimeouts);
+// The line goes back as it was found; should that fail, the port is let go all the same.
+CommPort::~CommPort() {
+    ::PurgeComm(device_.get(), kPurgeAll);
+    ::SetCommState(device_.get(), &restoreState_);
+    ::SetCommTimeouts(device_.get(), &restoreTimeouts_);
 }
 
 // A setting the driver refuses leaves the line as it was; the writer times frames by the
 // rate the line really runs at.
-void LinePort::Impl::apply(const Line& line) {
+void CommPort::apply(const Line& line) {
     DCB state{};
     state.DCBlength = sizeof state;
-    if (::GetCommState(device.get(), &state)) {
+    if (::GetCommState(device_.get(), &state)) {
         DCB wanted = LineState(line, state);
-        ::SetCommState(device.get(), &wanted);
+        ::SetCommState(device_.get(), &wanted);
     }
-    rate = ::GetCommState(device.get(), &state) ? state.BaudRate : line.baudRate;
+    rate_ = ::GetCommState(device_.get(), &state) ? state.BaudRate : line.baudRate;
 }
 
-std::optional<COMSTAT> LinePort::Impl::clearErrors() {
+std::optional<COMSTAT> CommPort::clearErrors() {
     DWORD found = 0;
     COMSTAT status{};
-    if (!::ClearCommError(device.get(), &found, &status)) {
+    if (!::ClearCommError(device_.get(), &found, &status)) {
         return std::nullopt;
     }
-    errors.fetch_or(found);
+    errors_.fetch_or(found);
     return status;
 }
 
 // Starts an overlapped call with event and waits for it as await() does.
 template <typename Call>
-Outcome LinePort::Impl::run(HANDLE event, DWORD waitMs, DWORD& count, Call call) {
+Outcome CommPort::run(HANDLE event, DWORD waitMs, DWORD& count, Call call) {
     OVERLAPPED overlapped{};
     overlapped.hEvent = event;
     ::ResetEvent(event);
     if (!call(&overlapped) && ::GetLastError() != ERROR_IO_PENDING) {
-        return ended ? Outcome::Ending : Outcome::Failed;
+        return ended_ ? Outcome::Ending : Outcome::Failed;
     }
     return await(overlapped, count, waitMs);
 }
@@ -370,14 +385,14 @@ Outcome LinePort::Impl::run(HANDLE event, DWORD waitMs, DWORD& count, Call call)
 // Waits for a started call beside the ending event, up to waitMs. A call that has not
 // completed is cancelled and waited for all the same: the driver writes into call (and the
 // buffer) until it says it is done.
-Outcome LinePort::Impl::await(OVERLAPPED& call, DWORD& count, DWORD waitMs) {
-    const std::array<HANDLE, 2> events{call.hEvent, ending.get()};
+Outcome CommPort::await(OVERLAPPED& call, DWORD& count, DWORD waitMs) {
+    const std::array<HANDLE, 2> events{call.hEvent, ending_.get()};
     const DWORD woke = ::WaitForMultipleObjects(2, events.data(), FALSE, waitMs);
     if (woke != WAIT_OBJECT_0) {
-        ::CancelIoEx(device.get(), &call);
+        ::CancelIoEx(device_.get(), &call);
     }
-    const bool done = ::GetOverlappedResult(device.get(), &call, &count, TRUE) != 0;
-    if (ended) {
+    const bool done = ::GetOverlappedResult(device_.get(), &call, &count, TRUE) != 0;
+    if (ended_) {
         return Outcome::Ending;
     }
     if (done) {
@@ -391,10 +406,10 @@ Outcome LinePort::Impl::await(OVERLAPPED& call, DWORD& count, DWORD waitMs) {
 // only when to look again. A failing call means the device is gone: with abort on error off
 // the driver fails calls only then (USB adapters report removal as ERROR_BAD_COMMAND,
 // ERROR_ACCESS_DENIED or ERROR_OPERATION_ABORTED), and trying again would spin.
-Wait LinePort::Impl::waitForInput(std::optional<std::uint32_t> limitMs) {
+Wait CommPort::waitForInput(std::optional<std::uint32_t> limitMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs.value_or(0));
     for (;;) {
-        if (ended) {
+        if (ended_) {
             return Wait::Ending;
         }
         const std::optional<COMSTAT> status = clearErrors();
@@ -410,8 +425,8 @@ Wait LinePort::Impl::waitForInput(std::optional<std::uint32_t> limitMs) {
         }
         DWORD mask = 0;
         DWORD count = 0;
-        const Outcome outcome = run(readDone.get(), waitMs, count, [&](OVERLAPPED* call) {
-            return ::WaitCommEvent(device.get(), &mask, call);
+        const Outcome outcome = run(readDone_.get(), waitMs, count, [&](OVERLAPPED* call) {
+            return ::WaitCommEvent(device_.get(), &mask, call);
         });
         if (outcome == Outcome::Ending) {
             return Wait::Ending;
@@ -424,11 +439,11 @@ Wait LinePort::Impl::waitForInput(std::optional<std::uint32_t> limitMs) {
 
 // With a byte in, the read ends on the interval's silence or with into full; with the
 // interval 0 it hands over what has come, which is all the silence there is to wait for.
-LineRead LinePort::Impl::readSome(std::span<std::uint8_t> into, std::uint32_t ms) {
+LineRead CommPort::readSome(std::span<std::uint8_t> into, std::uint32_t ms) {
     const auto room = static_cast<DWORD>(std::min<std::size_t>(into.size(), MAXDWORD));
     DWORD count = 0;
-    const Outcome outcome = run(readDone.get(), INFINITE, count, [&](OVERLAPPED* call) {
-        return ::ReadFile(device.get(), into.data(), room, nullptr, call);
+    const Outcome outcome = run(readDone_.get(), INFINITE, count, [&](OVERLAPPED* call) {
+        return ::ReadFile(device_.get(), into.data(), room, nullptr, call);
     });
     if (outcome == Outcome::Ending) {
         return {0, false, false, true};
@@ -443,25 +458,20 @@ LineRead LinePort::Impl::readSome(std::span<std::uint8_t> into, std::uint32_t ms
 // Without write time-outs a write completes with every byte or fails. The bytes taken, 0
 // when the driver refused them (none taken, as a purge by another program gives, is a
 // refusal too) or the opening is ending.
-DWORD LinePort::Impl::writeSome(std::span<const std::uint8_t> bytes) {
+DWORD CommPort::writeSome(std::span<const std::uint8_t> bytes) {
     const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
     DWORD count = 0;
-    const Outcome outcome = run(writeDone.get(), INFINITE, count, [&](OVERLAPPED* call) {
-        return ::WriteFile(device.get(), bytes.data(), size, nullptr, call);
+    const Outcome outcome = run(writeDone_.get(), INFINITE, count, [&](OVERLAPPED* call) {
+        return ::WriteFile(device_.get(), bytes.data(), size, nullptr, call);
     });
     return outcome == Outcome::Done ? count : 0;
 }
 
-LinePort::LinePort(const QString& commName, const Line& line, std::uint32_t readIntervalMs)
-    : impl_(std::make_unique<Impl>(DevicePath(commName), line, readIntervalMs)) {}
-
-LinePort::~LinePort() = default;
-
 // Continuing, the silence is timed here, from the end of the read before; otherwise the
 // wait for the first byte has no limit and the driver times the silence after it.
-LineRead LinePort::read(std::span<std::uint8_t> into, bool continuing) {
-    const std::uint32_t ms = impl_->intervalMs;
-    switch (impl_->waitForInput(continuing ? std::optional(ms) : std::nullopt)) {
+LineRead CommPort::Read(std::span<std::uint8_t> into, bool continuing) {
+    const std::uint32_t ms = intervalMs_;
+    switch (waitForInput(continuing ? std::optional(ms) : std::nullopt)) {
     case Wait::Ending:
         return {0, false, false, true};
     case Wait::Quiet:
@@ -471,18 +481,18 @@ LineRead LinePort::read(std::span<std::uint8_t> into, bool continuing) {
     case Wait::Readable:
         break;
     }
-    return impl_->readSome(into, ms);
+    return readSome(into, ms);
 }
 
-int LinePort::takeLineErrors() {
-    impl_->clearErrors();
-    return static_cast<int>(impl_->errors.exchange(0) & kLineErrors);
+int CommPort::TakeLineErrors() {
+    clearErrors();
+    return static_cast<int>(errors_.exchange(0) & kLineErrors);
 }
 
-bool LinePort::write(std::span<const std::uint8_t> bytes) {
+bool CommPort::Write(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
-    while (done < bytes.size() && !impl_->ended) {
-        const DWORD count = impl_->writeSome(bytes.subspan(done));
+    while (done < bytes.size() && !ended_) {
+        const DWORD count = writeSome(bytes.subspan(done));
         if (count == 0) {
             return false;
         }
@@ -491,55 +501,66 @@ bool LinePort::write(std::span<const std::uint8_t> bytes) {
     return done == bytes.size();
 }
 
-std::size_t LinePort::outputQueued() {
-    const std::optional<COMSTAT> status = impl_->clearErrors();
+std::size_t CommPort::OutputQueued() {
+    const std::optional<COMSTAT> status = clearErrors();
     return status ? status->cbOutQue : 0;
 }
 
 // The writer drains only once the driver's queue is empty, so this waits out what is left
 // of it at most. FlushFileBuffers would do the same, but blocks where the ending event
 // cannot reach it, for as long as flow control holds the line.
-void LinePort::drain() {
-    while (!impl_->ended) {
-        const std::optional<COMSTAT> status = impl_->clearErrors();
+void CommPort::Drain() {
+    while (!ended_) {
+        const std::optional<COMSTAT> status = clearErrors();
         if (!status || status->cbOutQue == 0) {
             return;
         }
-        ::WaitForSingleObject(impl_->ending.get(), 1);
+        ::WaitForSingleObject(ending_.get(), 1);
     }
 }
 
-std::uint32_t LinePort::outputRate() const {
-    return impl_->rate;
-}
-
-void LinePort::applySettings(const Line& line) {
-    impl_->apply(line);
+void CommPort::ApplySettings(const Line& line) {
+    apply(line);
 }
 
 // A read waits for its first byte before it starts, so it always starts under the interval
-// set last; one already past its first byte keeps the interval it started with.
-void LinePort::setReadInterval(std::uint32_t ms, std::thread&) {
+// set last; one already past its first byte keeps the interval it started with. Time-outs
+// the driver refuses leave the interval before.
+void CommPort::SetReadInterval(std::uint32_t ms) {
     COMMTIMEOUTS timeouts = TimeoutsFor(ms);
-    ::SetCommTimeouts(impl_->device.get(), &timeouts);
-    impl_->intervalMs = ms;
+    if (::SetCommTimeouts(device_.get(), &timeouts)) {
+        intervalMs_ = ms;
+    }
 }
 
 // Every blocking call here waits beside the ending event, whichever thread made it, and
-// cancels its own call when woken; the thread itself needs nothing.
-void LinePort::interrupt(std::thread&) {
-    impl_->ended = true;
-    ::SetEvent(impl_->ending.get());
+// cancels its own call when woken; the thread itself needs nothing, and the event stays
+// set for any call made later. What the driver still holds to send is discarded, as a
+// drain would otherwise wait for it.
+bool CommPort::Interrupt() {
+    ended_ = true;
+    const bool set = ::SetEvent(ending_.get()) != 0;
+    ::PurgeComm(device_.get(), PURGE_TXABORT | PURGE_TXCLEAR);
+    return set;
 }
 
-// SetThreadDescription came with Windows 10 1607 and is missing from older SDKs and
-// MinGW-w64's headers, so it is looked up where it lives.
-void LinePort::NameThisThread(const char* name) {
+// Every blocking call waits beside the ending event, so a thread needs nothing to be woken;
+// it is only named. SetThreadDescription came with Windows 10 1607 and is missing from older
+// SDKs and MinGW-w64's headers, so it is looked up where it lives.
+void CommPort::EnterThread(LineThread thread) {
     using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
     const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
     const FARPROC found = kernel ? ::GetProcAddress(kernel, "SetThreadDescription") : nullptr;
     if (found) {
         const auto describe = reinterpret_cast<Describe>(reinterpret_cast<void (*)()>(found));
-        describe(::GetCurrentThread(), QString::fromUtf8(name).toStdWString().c_str());
+        describe(::GetCurrentThread(),
+                 QString::fromUtf8(LineThreadName(thread)).toStdWString().c_str());
     }
+}
+
+} // namespace
+
+std::unique_ptr<LinePort> OpenLinePort(const QString& commName, const Line& line,
+                                       std::uint32_t readIntervalMs) {
+    return std::make_unique<CommPort>(DevicePath(commName), line, readIntervalMs);
 }

@@ -9,7 +9,7 @@ void LineReader::run() {
     std::array<std::uint8_t, kMaxRead> buffer{};
     for (;;) {
         const std::span<std::uint8_t> room(buffer.data(), kMaxRead - pending_.size());
-        const LineRead got = port_.read(room, !pending_.empty());
+        const LineRead got = port_.Read(room, !pending_.empty());
         reportLineErrors();
         take(buffer.data(), got.count);
         if (got.ended) {
@@ -44,7 +44,7 @@ void LineReader::deliver() {
 }
 
 void LineReader::reportLineErrors() {
-    if (const int errors = port_.takeLineErrors(); errors != 0) {
+    if (const int errors = port_.TakeLineErrors(); errors != 0) {
         events_.push({IoEvent::Kind::LineErrors, {}, errors});
     }
 }

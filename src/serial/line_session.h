@@ -7,10 +7,10 @@
 #include "line_port.h"
 #include "line_reader.h"
 #include "line_writer.h"
-#include "tcomm.h"
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -18,24 +18,27 @@ class LineSession {
 public:
     // Opens the port (throws ECommsError) and starts reading. bell rings on an I/O thread
     // for each event queued.
-    LineSession(const QString& commName, const TComm::LineSettings& line,
-                std::uint32_t readIntervalMs, std::function<void()> bell);
+    LineSession(const QString& commName, const LineSettings& line, std::uint32_t readIntervalMs,
+                std::function<void()> bell);
+    // The same on a port opened already.
+    LineSession(std::unique_ptr<LinePort> port, const LineSettings& line,
+                std::function<void()> bell);
     ~LineSession();
     LineSession(const LineSession&) = delete;
     LineSession& operator=(const LineSession&) = delete;
 
     bool write(LineWriter::Frame frame) { return writer_.queue(std::move(frame)); }
-    void applySettings(const TComm::LineSettings& line);
-    void setReadInterval(std::uint32_t ms) { port_.setReadInterval(ms, readThread_); }
+    void applySettings(const LineSettings& line);
+    void setReadInterval(std::uint32_t ms) { port_->SetReadInterval(ms); }
     std::optional<IoEvent> takeEvent() { return events_.takeOne(); }
     void setWanted(IoEvent::Kind kind, bool wanted) { events_.setWanted(kind, wanted); }
 
 private:
-    std::thread start(const char* name, std::function<void()> body);
+    std::thread start(LineThread role, std::function<void()> body);
     void stop();
 
     IoEvents events_;
-    LinePort port_;
+    std::unique_ptr<LinePort> port_;
     LineReader reader_;
     LineWriter writer_;
     std::mutex runningLock_;

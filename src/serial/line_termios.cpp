@@ -8,9 +8,9 @@
 
 namespace {
 
-using Line = TComm::LineSettings;
+using Line = LineSettings;
 
-constexpr std::array<std::pair<quint32, speed_t>, 30> kSpeeds{{
+constexpr std::array<std::pair<std::uint32_t, speed_t>, 30> kSpeeds{{
     {50, B50},           {75, B75},           {110, B110},         {134, B134},
     {150, B150},         {200, B200},         {300, B300},         {600, B600},
     {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
@@ -21,39 +21,39 @@ constexpr std::array<std::pair<quint32, speed_t>, 30> kSpeeds{{
     {3500000, B3500000}, {4000000, B4000000},
 }};
 
-tcflag_t CharacterSize(TComm::TByteSize size) {
+tcflag_t CharacterSize(Line::ByteSize size) {
     switch (size) {
-    case TComm::TByteSize::_5:
+    case Line::ByteSize::_5:
         return CS5;
-    case TComm::TByteSize::_6:
+    case Line::ByteSize::_6:
         return CS6;
-    case TComm::TByteSize::_7:
+    case Line::ByteSize::_7:
         return CS7;
-    case TComm::TByteSize::_8:
+    case Line::ByteSize::_8:
         break;
     }
     return CS8;
 }
 
-tcflag_t ParityFlags(TComm::TParity parity) {
+tcflag_t ParityFlags(Line::Parity parity) {
     switch (parity) {
-    case TComm::TParity::None:
+    case Line::Parity::None:
         break;
-    case TComm::TParity::Odd:
+    case Line::Parity::Odd:
         return PARENB | PARODD;
-    case TComm::TParity::Even:
+    case Line::Parity::Even:
         return PARENB;
-    case TComm::TParity::Mark:
+    case Line::Parity::Mark:
         return PARENB | CMSPAR | PARODD;
-    case TComm::TParity::Space:
+    case Line::Parity::Space:
         return PARENB | CMSPAR;
     }
     return 0;
 }
 
 // Linux has no 1.5 stop bits; two is the nearest the UART can do.
-tcflag_t StopFlags(TComm::TStopBits bits) {
-    return bits == TComm::TStopBits::_1 ? 0 : CSTOPB;
+tcflag_t StopFlags(Line::StopBits bits) {
+    return bits == Line::StopBits::_1 ? 0 : CSTOPB;
 }
 
 // Linux ties CTS output flow and RTS input flow together in CRTSCTS. DSR flow, DSR
@@ -61,7 +61,7 @@ tcflag_t StopFlags(TComm::TStopBits bits) {
 tcflag_t ControlFlags(const Line& line) {
     tcflag_t flags = CharacterSize(line.byteSize) | ParityFlags(line.parity) |
                      StopFlags(line.stopBits) | CLOCAL | CREAD;
-    if (line.outxCtsFlow || line.rtsControl == TComm::TRtsControl::RtsHandshake) {
+    if (line.outxCtsFlow || line.rtsControl == Line::RtsControl::RtsHandshake) {
         flags |= CRTSCTS;
     }
     return flags;
@@ -95,16 +95,16 @@ void SetModemLine(int fd, int line, bool on) {
 // RtsHandshake hands RTS to the kernel (CRTSCTS); RtsTransmissionAvailable needs a driver's
 // RS-485 mode, which is board configuration on this platform, so RTS is left to the driver.
 void ApplyModemLines(int fd, const Line& line) {
-    SetModemLine(fd, TIOCM_DTR, line.dtrControl != TComm::TDtrControl::DtrDisable);
-    if (line.rtsControl == TComm::TRtsControl::RtsEnable ||
-        line.rtsControl == TComm::TRtsControl::RtsDisable) {
-        SetModemLine(fd, TIOCM_RTS, line.rtsControl == TComm::TRtsControl::RtsEnable);
+    SetModemLine(fd, TIOCM_DTR, line.dtrControl != Line::DtrControl::DtrDisable);
+    if (line.rtsControl == Line::RtsControl::RtsEnable ||
+        line.rtsControl == Line::RtsControl::RtsDisable) {
+        SetModemLine(fd, TIOCM_RTS, line.rtsControl == Line::RtsControl::RtsEnable);
     }
 }
 
 } // namespace
 
-std::optional<speed_t> StandardSpeed(quint32 baud) {
+std::optional<speed_t> StandardSpeed(std::uint32_t baud) {
     for (const auto& [rate, speed] : kSpeeds) {
         if (rate == baud) {
             return speed;
@@ -133,26 +133,32 @@ termios LineTermios(const Line& line, termios current) {
     return current;
 }
 
-void ApplyLineSettings(int fd, const Line& line, const ReadTiming& timing) {
+bool ApplyLineSettings(int fd, const Line& line, const ReadTiming& timing) {
     termios current{};
-    if (tcgetattr(fd, &current) == 0) {
-        termios wanted = LineTermios(line, current);
-        wanted.c_cc[VMIN] = timing.min;
-        wanted.c_cc[VTIME] = timing.time;
-        tcsetattr(fd, TCSANOW, &wanted);
+    if (tcgetattr(fd, &current) != 0) {
+        return false;
     }
-    // Rate 0 would mean "hang up" to termios; it is simply not applied.
+    termios wanted = LineTermios(line, current);
+    wanted.c_cc[VMIN] = timing.min;
+    wanted.c_cc[VTIME] = timing.time;
+    if (tcsetattr(fd, TCSANOW, &wanted) != 0) {
+        return false;
+    }
+    // Rate 0 would mean "hang up" to termios; it is simply not applied. A rate the driver
+    // refuses leaves the one before, which the writer reads back.
     if (line.baudRate != 0 && !StandardSpeed(line.baudRate)) {
         SetCustomSpeed(fd, line.baudRate);
     }
     ApplyModemLines(fd, line);
+    return true;
 }
 
-void ApplyReadTiming(int fd, const ReadTiming& timing) {
+bool ApplyReadTiming(int fd, const ReadTiming& timing) {
     termios current{};
-    if (tcgetattr(fd, &current) == 0) {
-        current.c_cc[VMIN] = timing.min;
-        current.c_cc[VTIME] = timing.time;
-        tcsetattr(fd, TCSANOW, &current);
+    if (tcgetattr(fd, &current) != 0) {
+        return false;
     }
+    current.c_cc[VMIN] = timing.min;
+    current.c_cc[VTIME] = timing.time;
+    return tcsetattr(fd, TCSANOW, &current) == 0;
 }

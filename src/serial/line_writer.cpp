@@ -61,53 +61,72 @@ void LineWriter::stop() {
 }
 
 void LineWriter::run() {
+    while (waitForFrame() && waitForLine()) {
+        if (const std::optional<Frame> frame = takeFrame()) {
+            sent(send(*frame));
+        }
+    }
+}
+
+// False once stopped.
+bool LineWriter::waitForFrame() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (!waitForLine(lock) || queue_.empty()) {
-            if (stopping_) {
-                return;
-            }
-            continue;
-        }
-        const Frame frame = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        const bool sent = send(frame);
-        lock.lock();
-        if (!sent) {
+    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    return !stopping_;
+}
+
+// The oldest frame, unless a stop has emptied the queue meanwhile.
+std::optional<LineWriter::Frame> LineWriter::takeFrame() {
+    const std::lock_guard lock(mutex_);
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    Frame frame = std::move(queue_.front());
+    queue_.pop_front();
+    return frame;
+}
+
+// A frame the driver refused ends what was queued behind it too.
+void LineWriter::sent(bool whole) {
+    bool emptied = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!whole) {
             queue_.clear();
-        } else if (queue_.empty()) {
-            events_.push({IoEvent::Kind::SendEmpty, {}, 0});
         }
+        emptied = whole && queue_.empty();
+    }
+    if (emptied) {
+        events_.push({IoEvent::Kind::SendEmpty, {}, 0});
     }
 }
 
 // The last frame's time on the line, then whatever the driver still holds, then the last
 // characters (a UART's own buffer) by the kernel's drain, then the silence. After a
-// quiet spell all of this has passed and nothing waits.
-bool LineWriter::waitForLine(std::unique_lock<std::mutex>& lock) {
-    if (!sleepUntil(lock, lineEnd_)) {
+// quiet spell all of this has passed and nothing waits. False once stopped.
+bool LineWriter::waitForLine() {
+    if (!sleepUntil(lineEnd_)) {
         return false;
     }
-    const std::uint32_t baud = port_.outputRate();
+    const std::uint32_t baud = port_.OutputRate();
     Clock::time_point quietFrom = lineEnd_;
-    while (const std::size_t queued = port_.outputQueued()) {
-        if (!sleepUntil(lock, Clock::now() + TransmissionTime(queued, baud))) {
+    while (const std::size_t queued = port_.OutputQueued()) {
+        if (!sleepUntil(Clock::now() + TransmissionTime(queued, baud))) {
             return false;
         }
         quietFrom = Clock::now();
     }
     const auto drainStarted = Clock::now();
-    port_.drain();
+    port_.Drain();
     if (Clock::now() - drainStarted > kDrainWaited) {
         quietFrom = Clock::now();
     }
-    return sleepUntil(lock, quietFrom + InterFrameSilence(baud));
+    return sleepUntil(quietFrom + InterFrameSilence(baud));
 }
 
 // False when stopped meanwhile.
-bool LineWriter::sleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
+bool LineWriter::sleepUntil(Clock::time_point until) {
+    std::unique_lock lock(mutex_);
     if (until > Clock::now()) {
         changed_.wait_until(lock, until, [this] { return stopping_; });
     }
@@ -115,16 +134,15 @@ bool LineWriter::sleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_poin
 }
 
 // The frame's time on the line counts from the write, or from when what the driver still
-// holds after it will have gone, whichever is later. A frame the driver refused ends what
-// was queued behind it too.
+// holds after it will have gone, whichever is later.
 bool LineWriter::send(const Frame& frame) {
     const auto started = Clock::now();
-    if (!port_.write(frame)) {
+    if (!port_.Write(frame)) {
         return false;
     }
-    const std::uint32_t baud = port_.outputRate();
+    const std::uint32_t baud = port_.OutputRate();
     lineEnd_ = std::max(
         started + TransmissionTime(static_cast<std::int64_t>(frame.size()), baud),
-        Clock::now() + TransmissionTime(static_cast<std::int64_t>(port_.outputQueued()), baud));
+        Clock::now() + TransmissionTime(static_cast<std::int64_t>(port_.OutputQueued()), baud));
     return true;
 }

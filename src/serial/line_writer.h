@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class LinePort;
@@ -37,8 +38,13 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool waitForLine(std::unique_lock<std::mutex>& lock);
-    bool sleepUntil(std::unique_lock<std::mutex>& lock, Clock::time_point until);
+    // Each takes the lock only for the queue, never across a call of the port, which can
+    // block in the driver for as long as the line is held.
+    bool waitForFrame();
+    bool waitForLine();
+    bool sleepUntil(Clock::time_point until);
+    std::optional<Frame> takeFrame();
+    void sent(bool whole);
     bool send(const Frame& frame);
 
     LinePort& port_;

@@ -4,6 +4,38 @@
 
 #include <QMetaMethod>
 
+// The design's enums and the line's plain ones name the same choices by the same values.
+namespace {
+
+template <typename Design, typename Plain> constexpr bool Same(Design design, Plain plain) {
+    return static_cast<int>(design) == static_cast<int>(plain);
+}
+
+using Line = LineSettings;
+using T = TComm;
+static_assert(Same(T::TByteSize::_5, Line::ByteSize::_5) &&
+              Same(T::TByteSize::_6, Line::ByteSize::_6) &&
+              Same(T::TByteSize::_7, Line::ByteSize::_7) &&
+              Same(T::TByteSize::_8, Line::ByteSize::_8));
+static_assert(Same(T::TParity::None, Line::Parity::None) &&
+              Same(T::TParity::Odd, Line::Parity::Odd) &&
+              Same(T::TParity::Even, Line::Parity::Even) &&
+              Same(T::TParity::Mark, Line::Parity::Mark) &&
+              Same(T::TParity::Space, Line::Parity::Space));
+static_assert(Same(T::TStopBits::_1, Line::StopBits::_1) &&
+              Same(T::TStopBits::_1_5, Line::StopBits::_1_5) &&
+              Same(T::TStopBits::_2, Line::StopBits::_2));
+static_assert(Same(T::TDtrControl::DtrEnable, Line::DtrControl::DtrEnable) &&
+              Same(T::TDtrControl::DtrDisable, Line::DtrControl::DtrDisable) &&
+              Same(T::TDtrControl::DtrHandshake, Line::DtrControl::DtrHandshake));
+static_assert(Same(T::TRtsControl::RtsEnable, Line::RtsControl::RtsEnable) &&
+              Same(T::TRtsControl::RtsDisable, Line::RtsControl::RtsDisable) &&
+              Same(T::TRtsControl::RtsHandshake, Line::RtsControl::RtsHandshake) &&
+              Same(T::TRtsControl::RtsTransmissionAvailable,
+                   Line::RtsControl::RtsTransmissionAvailable));
+
+} // namespace
+
 TComm::TComm(QObject* parent) : QObject(parent) {
     connect(&bell_, &IoBell::rung, this, &TComm::takeIoEvent, Qt::QueuedConnection);
 }

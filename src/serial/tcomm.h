@@ -4,6 +4,7 @@
 
 #include "comms_error.h"
 #include "io_bell.h"
+#include "line_settings.h"
 
 #include <QObject>
 #include <QString>
@@ -47,6 +48,7 @@ class TComm : public QObject {
                    setWriteTotalTimeoutConstant)
 
 public:
+    // The line's choices under their design names, each in the order of LineSettings' own.
     enum class TByteSize { _5, _6, _7, _8 };
     Q_ENUM(TByteSize)
     enum class TParity { None, Odd, Even, Mark, Space };
@@ -60,35 +62,11 @@ public:
 
     // Bits of OnReceiveError's Errors, with the values the Windows comm API gives them.
     enum LineError {
-        RxOver = 0x0001,
-        Overrun = 0x0002,
-        RxParity = 0x0004,
-        Frame = 0x0008,
-        Break = 0x0010
-    };
-
-    // Everything the line and the reader are set up from. The I/O thread works on a copy.
-    struct LineSettings {
-        quint32 baudRate = 19200;
-        TByteSize byteSize = TByteSize::_8;
-        TParity parity = TParity::None;
-        TStopBits stopBits = TStopBits::_1;
-        bool parityCheck = false;
-        bool outxCtsFlow = false;
-        bool outxDsrFlow = false;
-        TDtrControl dtrControl = TDtrControl::DtrEnable;
-        bool dsrSensitivity = false;
-        bool txContinueOnXoff = true;
-        bool outxXonXoffFlow = false;
-        bool inxXonXoffFlow = false;
-        bool replaceWhenParityError = false;
-        bool ignoreNullChar = false;
-        TRtsControl rtsControl = TRtsControl::RtsDisable;
-        quint16 xonLimit = 500;
-        quint16 xoffLimit = 500;
-        char xonChar = 17;
-        char xoffChar = 19;
-        char replacedChar = 0;
+        RxOver = LineErrors::RxOver,
+        Overrun = LineErrors::Overrun,
+        RxParity = LineErrors::RxParity,
+        Frame = LineErrors::Frame,
+        Break = LineErrors::Break
     };
 
     // Only ReadIntervalTimeout drives the reader; a zero total time-out means none, and the
@@ -116,20 +94,22 @@ public:
 
     // The remaining line properties are stored only; they reach the line with the next
     // opening or the next change of BaudRate to a different value.
-    TByteSize byteSize() const { return line_.byteSize; }
-    void setByteSize(TByteSize v) { line_.byteSize = v; }
-    TParity parity() const { return line_.parity; }
-    void setParity(TParity v) { line_.parity = v; }
-    TStopBits stopBits() const { return line_.stopBits; }
-    void setStopBits(TStopBits v) { line_.stopBits = v; }
+    TByteSize byteSize() const { return static_cast<TByteSize>(line_.byteSize); }
+    void setByteSize(TByteSize v) { line_.byteSize = static_cast<LineSettings::ByteSize>(v); }
+    TParity parity() const { return static_cast<TParity>(line_.parity); }
+    void setParity(TParity v) { line_.parity = static_cast<LineSettings::Parity>(v); }
+    TStopBits stopBits() const { return static_cast<TStopBits>(line_.stopBits); }
+    void setStopBits(TStopBits v) { line_.stopBits = static_cast<LineSettings::StopBits>(v); }
     bool parityCheck() const { return line_.parityCheck; }
     void setParityCheck(bool v) { line_.parityCheck = v; }
     bool outx_CtsFlow() const { return line_.outxCtsFlow; }
     void setOutx_CtsFlow(bool v) { line_.outxCtsFlow = v; }
     bool outx_DsrFlow() const { return line_.outxDsrFlow; }
     void setOutx_DsrFlow(bool v) { line_.outxDsrFlow = v; }
-    TDtrControl dtrControl() const { return line_.dtrControl; }
-    void setDtrControl(TDtrControl v) { line_.dtrControl = v; }
+    TDtrControl dtrControl() const { return static_cast<TDtrControl>(line_.dtrControl); }
+    void setDtrControl(TDtrControl v) {
+        line_.dtrControl = static_cast<LineSettings::DtrControl>(v);
+    }
     bool dsrSensitivity() const { return line_.dsrSensitivity; }
     void setDsrSensitivity(bool v) { line_.dsrSensitivity = v; }
     bool txContinueOnXoff() const { return line_.txContinueOnXoff; }
@@ -142,8 +122,10 @@ public:
     void setReplaceWhenParityError(bool v) { line_.replaceWhenParityError = v; }
     bool ignoreNullChar() const { return line_.ignoreNullChar; }
     void setIgnoreNullChar(bool v) { line_.ignoreNullChar = v; }
-    TRtsControl rtsControl() const { return line_.rtsControl; }
-    void setRtsControl(TRtsControl v) { line_.rtsControl = v; }
+    TRtsControl rtsControl() const { return static_cast<TRtsControl>(line_.rtsControl); }
+    void setRtsControl(TRtsControl v) {
+        line_.rtsControl = static_cast<LineSettings::RtsControl>(v);
+    }
     quint16 xonLimit() const { return line_.xonLimit; }
     void setXonLimit(quint16 v) { line_.xonLimit = v; }
     quint16 xoffLimit() const { return line_.xoffLimit; }

@@ -1,6 +1,26 @@
 #include "port_reconnect.h"
 
+#include "open_failure.h"
 #include "tcomm.h"
+
+namespace {
+
+// What tells one failure from another, cheaply: its text, and for a device another program
+// holds, which program.
+QString FailureKey(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ECommsError& comms) {
+        const qint64 holder = comms.holder() ? comms.holder()->pid : 0;
+        return QStringLiteral("%1 %2").arg(QString::fromStdString(comms.what())).arg(holder);
+    } catch (const std::exception& other) {
+        return QString::fromLocal8Bit(other.what());
+    } catch (...) {
+    }
+    return QStringLiteral("?");
+}
+
+} // namespace
 
 PortReconnect::PortReconnect(TComm& comm, const QTimer& pollTimer, QObject* parent)
     : QObject(parent), comm_(comm), pollTimer_(pollTimer), timer_(this) {
@@ -12,6 +32,7 @@ PortReconnect::PortReconnect(TComm& comm, const QTimer& pollTimer, QObject* pare
 // No attempt at once: the device has only just gone.
 void PortReconnect::Start() {
     name_ = comm_.commName();
+    lastFailure_.clear();
     emit Waiting(name_);
     timer_.start(MsToNextAttempt());
 }
@@ -25,12 +46,13 @@ void PortReconnect::Stop() {
 
 // The name is read at every attempt: CommName is what the operator has in the port
 // box, and a by-id link is resolved afresh, so it follows the adapter to a new tty.
-// A failure is expected while the device is away and is not reported.
+// A failure is expected while the device is away, and any failure is tried again.
 void PortReconnect::Attempt() {
     NoteName();
     try {
         comm_.OpenPort();
-    } catch (const ECommsError&) {
+    } catch (...) {
+        NoteFailure(std::current_exception());
         timer_.start(MsToNextAttempt());
         return;
     }
@@ -45,6 +67,16 @@ int PortReconnect::MsToNextAttempt() const {
     }
     const int ms = toPoll - kLeadMs;
     return ms < kLeadMs ? ms + pollTimer_.interval() : ms;
+}
+
+// Said once for each new reason: the reason's text lists the devices present, which is
+// looked for only then, not once a second.
+void PortReconnect::NoteFailure(const std::exception_ptr& error) {
+    QString key = FailureKey(error);
+    if (key != lastFailure_) {
+        lastFailure_ = std::move(key);
+        emit AttemptFailed(name_, OpenFailure::Reason(error));
+    }
 }
 
 void PortReconnect::NoteName() {

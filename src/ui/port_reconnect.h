@@ -1,11 +1,13 @@
 // Brings the port back after its device went away while open: once a second, just before
 // the poll tick, it tries to open the port again by the name the operator gave, until it
-// succeeds or is stopped. A device found is then asked at once, not a second later.
+// succeeds or is stopped, whatever made an attempt fail. A device found is then asked at
+// once, not a second later.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <exception>
 
 class TComm;
 
@@ -26,16 +28,20 @@ public:
 signals:
     // At the start and whenever the name looked for changes.
     void Waiting(const QString& name);
+    // An attempt failed otherwise than the one before: why, in the operator's terms.
+    void AttemptFailed(const QString& name, const QString& reason);
     // The waiting is over, with the port open again or not.
     void Ended(bool reopened);
 
 private:
     void Attempt();
     void NoteName();
+    void NoteFailure(const std::exception_ptr& error);
     int MsToNextAttempt() const;
 
     TComm& comm_;
     const QTimer& pollTimer_;
     QTimer timer_;
     QString name_;
+    QString lastFailure_; // what told the last failure from others
 };

@@ -6,6 +6,7 @@
 #include "decoder.h"
 #include "frames.h"
 #include "hex_text.h"
+#include "instrument_tips.h"
 #include "lamp_pictures.h"
 #include "open_failure.h"
 #include "poll_tick.h"
@@ -37,6 +38,8 @@ TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     ApplyDesignSettings();
     ConnectEvents();
     AddWindowsOnDemand();
+    instruments_ = DesignedInstruments(*this);
+    new InstrumentTips(instruments_, quality_, image_, clock_, this);
     Timer1.start();
     Timer2.start();
     FormCreate();
@@ -102,12 +105,13 @@ void TForm1::ConnectEvents() {
     connect(iAnalogOutput2, &TiAnalogOutput::OnMouseUp, this, &TForm1::iAnalogOutput2MouseUp);
     connect(&reconnect_, &PortReconnect::Waiting, this, &TForm1::ShowPortWait);
     connect(&reconnect_, &PortReconnect::Ended, this, &TForm1::EndPortWait);
+    connect(&reconnect_, &PortReconnect::AttemptFailed, this, &TForm1::ShowPortAttemptFailed);
 }
 
 // Windows beside the designed one open from a right click on its panels.
 void TForm1::ShowTrends() {
     if (trendsWindow_ == nullptr) {
-        trendsWindow_ = new TrendsWindow(trendSamples_, clock_, this);
+        trendsWindow_ = new TrendsWindow(trendSamples_, clock_, history_, this);
         trendsWindow_->move(frameGeometry().topRight() + QPoint(8, 0));
     }
     trendsWindow_->show();
@@ -166,6 +170,13 @@ void TForm1::ShowPortWait(const QString& name) {
     SetPortLampTip(tr("Waiting for %1 to come back; the port reopens by itself once it is "
                       "present. Click the button to stop waiting.")
                        .arg(name));
+}
+
+// The reason a new attempt failed stays under the waiting text until the next one.
+void TForm1::ShowPortAttemptFailed(const QString& name, const QString& reason) {
+    ShowPortWait(name);
+    SetPortLampTip(Image9->toolTip() + QLatin1Char('\n') + reason);
+    line_.PortOpenFailed(reason.toStdString());
 }
 
 void TForm1::EndPortWait(bool reopened) {

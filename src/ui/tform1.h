@@ -10,6 +10,7 @@
 #include "block_quality.h"
 #include "event_journal.h"
 #include "frames.h"
+#include "instrument_quality.h"
 #include "journal.h"
 #include "panel_clock.h"
 #include "panel_line.h"
@@ -23,6 +24,7 @@
 class AlarmMenuEntry;
 class AlarmsWindow;
 class DiagnosticsWindow;
+class PanelHistory;
 class PanelMenu;
 struct LineSettingsView;
 class TrendsWindow;
@@ -58,6 +60,11 @@ public:
     void iAnalogOutput2MouseDown();
     void iAnalogOutput2MouseUp();
 
+    // Records every answer and change of the line into the history store (on unless the
+    // run was started with --no-history and as the operator last left it).
+    void StartHistory(bool allowedThisRun);
+    PanelHistory* history() const { return history_; }
+
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
     const LineRecord& lineRecord() const { return line_.record(); }
@@ -78,6 +85,7 @@ private:
     void SetPortLamp(bool lit);
     void SetPortLampTip(const QString& tip);
     void ShowPortWait(const QString& name);
+    void ShowPortAttemptFailed(const QString& name, const QString& reason);
     void EndPortWait(bool reopened);
     std::uint8_t SlaveAddress() const;
     void Send(const RequestFrame& frame, unsigned long pauseMs);
@@ -93,6 +101,7 @@ private:
     PanelClock clock_;
     PanelLine line_;
     BlockQuality quality_;
+    std::vector<Instrument> instruments_; // what each instrument shows, for its stale look
     TrendSamples trendSamples_;
     Journal journal_;
     EventJournal events_;
@@ -103,4 +112,5 @@ private:
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
     AlarmsWindow* alarmsWindow_ = nullptr; // made when first asked for
     AlarmMenuEntry* alarmMenuEntry_ = nullptr;
+    PanelHistory* history_ = nullptr;      // none until started
 };

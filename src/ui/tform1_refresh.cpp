@@ -1,4 +1,5 @@
-// The twice-a-second copy of the register image onto the widgets.
+// The twice-a-second copy of the register image onto the widgets, and of each value's
+// quality onto its instruments.
 #include "commands.h"
 #include "register_map.h"
 #include "tform1.h"
@@ -40,4 +41,5 @@ void TForm1::Timer2Timer() {
     iAnalogDisplay4->setValue(value(regmap::kVoltage));
     iLinearGauge1->setPositionMax(value(regmap::kVoltageTop));
     iLinearGauge1->setPosition(value(regmap::kVoltage));
+    ShowStale(instruments_, quality_, clock_.Now());
 }

@@ -8,7 +8,9 @@
 #include "alarms_window.h"
 #include "diagnostics_window.h"
 #include "link_lamp_tip.h"
+#include "panel_history.h"
 #include "panel_menu.h"
+#include "recording_events.h"
 #include "system_user.h"
 #include "tform1.h"
 
@@ -54,10 +56,17 @@ void TForm1::AddWindowsOnDemand() {
     new LinkLampTip(line_.record(), {Image14, Image7}, this);
 }
 
+void TForm1::StartHistory(bool allowedThisRun) {
+    history_ = new PanelHistory(clock_, allowedThisRun, this);
+    history_->SetLineSource([this] { return PanelLineName{Comm1.commName(), SlaveAddress()}; });
+    listeners().Add(*history_);
+    new RecordingEvents(*history_, line_, this);
+}
+
 void TForm1::ShowDiagnostics() {
     if (diagnostics_ == nullptr) {
         diagnostics_ = new DiagnosticsWindow(
-            line_.record(), [this] { return LineSettingsNow(); }, this);
+            line_.record(), quality_, clock_, [this] { return LineSettingsNow(); }, this);
         PlaceBeside(*diagnostics_, *this);
     }
     diagnostics_->show();

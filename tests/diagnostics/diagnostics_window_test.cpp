@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "line_script.h"
 #include "line_text.h"
 #include "log_file.h"
+#include "manual_clock.h"
 #include "private_xdg_dirs.h"
 #include "qt_print.h"
 #include "save_prompts.h"
@@ -85,6 +87,16 @@ TEST_F(DiagnosticsFromPanelTest, ContextMenuAnywhereOnThePanelsOffersDiagnostics
     EXPECT_EQ(first->text(), QString::fromUtf8("Diagnostics…"));
     EXPECT_EQ(first->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     EXPECT_TRUE(first->isShortcutVisibleInContextMenu());
+}
+
+TEST_F(DiagnosticsFromPanelTest, LineBoxReadsThePanelsQuality) {
+    form->ShowDiagnostics();
+    state.PollPhase = 1;
+    const std::vector<std::uint8_t> answer = BlockResponse({});
+    form->Comm1ReceiveData(&form->Comm1, answer.data(), static_cast<quint16>(answer.size()));
+    QTest::qWait(kRefreshWait);
+    EXPECT_EQ(Diagnostics()->findChild<QLabel*>("block0")->text(), "no answer yet");
+    EXPECT_TRUE(Diagnostics()->findChild<QLabel*>("block1")->text().startsWith("good: "));
 }
 
 TEST_F(DiagnosticsFromPanelTest, OneNonModalInstanceFromTheMenuOrTheShortcut) {
@@ -178,7 +190,7 @@ class DiagnosticsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<DiagnosticsWindow>(
-            script.record, [] { return LineSettingsView{}; }, nullptr);
+            script.record, quality, clock.clock(), [] { return LineSettingsView{}; }, nullptr);
         window->show();
     }
     void Requests(int count, int fromMs) {
@@ -196,9 +208,43 @@ protected:
         QTest::mouseClick(window->findChild<QAbstractButton*>(name), Qt::LeftButton);
     }
 
+    QString BlockText(const char* name) const { return window->findChild<QLabel*>(name)->text(); }
+
     LineScript script;
+    BlockQuality quality;
+    ManualClock clock{1'796'990'584'000};
     std::unique_ptr<DiagnosticsWindow> window;
 };
+
+// The wall time in these texts is the clock's, in the machine's zone: the age is what
+// the test can fix.
+TEST_F(DiagnosticsWindowTest, LineBoxShowsEachBlocksQualityAndAge) {
+    const auto check = [this](const char* name, const char* start, const char* end) {
+        const QString text = BlockText(name);
+        EXPECT_TRUE(text.startsWith(start) && text.endsWith(end))
+            << name << ": " << text.toStdString();
+    };
+    check("block0", "no answer yet", "no answer yet");
+    quality.Answer({0, clock.clock().Now(), {}});
+    clock.Advance(2000);
+    quality.Answer({2, clock.clock().Now(), {}});
+    clock.Advance(4000);
+    QTest::qWait(kRefreshWait);
+    check("block0", "good: ", ", 6 s ago");
+    check("block1", "no answer yet", "no answer yet");
+    check("block2", "good: ", ", 4 s ago");
+
+    clock.Advance(125'000);
+    QTest::qWait(kRefreshWait);
+    check("block0", "stale: ", ", 2 min 11 s ago");
+    check("block2", "stale: ", ", 2 min 9 s ago");
+    QLabel* label = window->findChild<QLabel*>("block2");
+    EXPECT_EQ(qobject_cast<QFormLayout*>(label->parentWidget()->layout())
+                  ->labelForField(label)
+                  ->property("text")
+                  .toString(),
+              "Block 2 (20-29)");
+}
 
 TEST_F(DiagnosticsWindowTest, FollowsTheEndUnlessScrolledUp) {
     Requests(200, 0);

@@ -164,6 +164,16 @@ TEST(LineText, MeaningOfEveryOtherKind) {
          "exception 03 illegal data value (function 06); ends the command"},
         {"command never sent", [&](LineScript& s) { s.record.CommandGivenUp(LineScript::At(2)); },
          "command given up: it was never sent"},
+        {"history store stopped",
+         [&](LineScript& s) {
+             s.record.RecordingChanged(LineScript::At(2), false, "the disk is full.");
+         },
+         "history not recorded: the disk is full."},
+        {"history store recording again",
+         [&](LineScript& s) {
+             s.record.RecordingChanged(LineScript::At(2), true, "/data/history.sqlite");
+         },
+         "history recorded again: /data/history.sqlite"},
     };
     for (const Case& c : cases) {
         LineScript script;

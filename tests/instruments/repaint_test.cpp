@@ -41,6 +41,12 @@ RepaintCase repaintCase(const char* name, std::function<void(W&)> setup,
             [change](QWidget& w) { change(static_cast<W&>(w)); }};
 }
 
+// The refresh assigns Stale on every tick too.
+template <class W> RepaintCase staleCase(const char* name) {
+    return repaintCase<W>(
+        name, [](auto&) {}, [](auto& w) { w.setStale(false); }, [](auto& w) { w.setStale(true); });
+}
+
 std::vector<RepaintCase> repaintCases() {
     return {
         repaintCase<TiLedRound>(
@@ -101,6 +107,13 @@ std::vector<RepaintCase> repaintCases() {
         repaintCase<TiKnob>(
             "TiKnob", [](auto&) {}, [](auto& w) { w.setPosition(-1.0); },
             [](auto& w) { w.setPosition(1.0); }),
+        staleCase<TiAnalogOutput>("TiAnalogOutput stale"),
+        staleCase<TiAnalogDisplay>("TiAnalogDisplay stale"),
+        staleCase<TiLedBar>("TiLedBar stale"),
+        staleCase<TiThermometer>("TiThermometer stale"),
+        staleCase<TiLinearGauge>("TiLinearGauge stale"),
+        staleCase<TiLedRound>("TiLedRound stale"),
+        staleCase<TiSwitchLed>("TiSwitchLed stale"),
         repaintCase<TiLabel>(
             "TiLabel", [](auto& w) { w.setCaption("TEMP"); }, [](auto& w) { w.setCaption("TEMP"); },
             [](auto& w) { w.setCaption("CUUR"); }),

@@ -29,7 +29,7 @@ TEST(LineSessionFault, AFaultOnTheReaderEndsTheOpeningAsALossAndReleasesTheDevic
     PtyPair pty;
     std::atomic<int> rings{0};
     {
-        LineSession session(NameOf(pty), TComm::LineSettings{}, 100, [&rings] {
+        LineSession session(NameOf(pty), LineSettings{}, 100, [&rings] {
             if (rings++ == 0) {
                 throw std::runtime_error("planted fault");
             }

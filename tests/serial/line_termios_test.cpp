@@ -8,8 +8,7 @@
 
 namespace {
 
-using Line = TComm::LineSettings;
-using T = TComm;
+using Line = LineSettings;
 
 termios Cooked() {
     termios t{};
@@ -42,23 +41,23 @@ TEST(LineTermios, MapsEachSettingOntoTheFlagsItControls) {
         {"defaults: raw output", [](Line&) {}, &termios::c_oflag, OPOST, 0},
         {"defaults: no line discipline", [](Line&) {}, &termios::c_lflag,
          ICANON | ECHO | ISIG | IEXTEN, 0},
-        {"5 bits", [](Line& l) { l.byteSize = T::TByteSize::_5; }, &termios::c_cflag, CSIZE, CS5},
-        {"6 bits", [](Line& l) { l.byteSize = T::TByteSize::_6; }, &termios::c_cflag, CSIZE, CS6},
-        {"7 bits", [](Line& l) { l.byteSize = T::TByteSize::_7; }, &termios::c_cflag, CSIZE, CS7},
-        {"odd", [](Line& l) { l.parity = T::TParity::Odd; }, &termios::c_cflag,
+        {"5 bits", [](Line& l) { l.byteSize = Line::ByteSize::_5; }, &termios::c_cflag, CSIZE, CS5},
+        {"6 bits", [](Line& l) { l.byteSize = Line::ByteSize::_6; }, &termios::c_cflag, CSIZE, CS6},
+        {"7 bits", [](Line& l) { l.byteSize = Line::ByteSize::_7; }, &termios::c_cflag, CSIZE, CS7},
+        {"odd", [](Line& l) { l.parity = Line::Parity::Odd; }, &termios::c_cflag,
          PARENB | PARODD | CMSPAR, PARENB | PARODD},
-        {"even", [](Line& l) { l.parity = T::TParity::Even; }, &termios::c_cflag,
+        {"even", [](Line& l) { l.parity = Line::Parity::Even; }, &termios::c_cflag,
          PARENB | PARODD | CMSPAR, PARENB},
-        {"mark", [](Line& l) { l.parity = T::TParity::Mark; }, &termios::c_cflag,
+        {"mark", [](Line& l) { l.parity = Line::Parity::Mark; }, &termios::c_cflag,
          PARENB | PARODD | CMSPAR, PARENB | PARODD | CMSPAR},
-        {"space", [](Line& l) { l.parity = T::TParity::Space; }, &termios::c_cflag,
+        {"space", [](Line& l) { l.parity = Line::Parity::Space; }, &termios::c_cflag,
          PARENB | PARODD | CMSPAR, PARENB | CMSPAR},
-        {"1.5 stop bits", [](Line& l) { l.stopBits = T::TStopBits::_1_5; }, &termios::c_cflag,
+        {"1.5 stop bits", [](Line& l) { l.stopBits = Line::StopBits::_1_5; }, &termios::c_cflag,
          CSTOPB, CSTOPB},
-        {"2 stop bits", [](Line& l) { l.stopBits = T::TStopBits::_2; }, &termios::c_cflag, CSTOPB,
+        {"2 stop bits", [](Line& l) { l.stopBits = Line::StopBits::_2; }, &termios::c_cflag, CSTOPB,
          CSTOPB},
         {"CTS flow", [](Line& l) { l.outxCtsFlow = true; }, &termios::c_cflag, CRTSCTS, CRTSCTS},
-        {"RTS handshake", [](Line& l) { l.rtsControl = T::TRtsControl::RtsHandshake; },
+        {"RTS handshake", [](Line& l) { l.rtsControl = Line::RtsControl::RtsHandshake; },
          &termios::c_cflag, CRTSCTS, CRTSCTS},
         {"parity check", [](Line& l) { l.parityCheck = true; }, &termios::c_iflag, INPCK, INPCK},
         {"XON/XOFF out", [](Line& l) { l.outxXonXoffFlow = true; }, &termios::c_iflag, IXON | IXOFF,
@@ -90,7 +89,7 @@ TEST(LineTermios, SetsFlowCharactersAndNonBlockingReads) {
 
 TEST(LineTermios, SetsNamedRatesAndLeavesOthersToTheDriver) {
     const struct {
-        quint32 baud;
+        std::uint32_t baud;
         speed_t want;
     } cases[] = {
         {4800, B4800},     {9600, B9600}, {19200, B19200},     {38400, B38400},
@@ -114,12 +113,12 @@ TEST(LineErrorsBetween, ReportsEachCounterThatGrew) {
         int want;
     } cases[] = {
         {"none", {3, 3, 3, 3, 3}, 0},
-        {"framing", {4, 3, 3, 3, 3}, TComm::Frame},
-        {"overrun", {3, 5, 3, 3, 3}, TComm::Overrun},
-        {"parity", {3, 3, 4, 3, 3}, TComm::RxParity},
-        {"break", {3, 3, 3, 4, 3}, TComm::Break},
-        {"input buffer full", {3, 3, 3, 3, 4}, TComm::RxOver},
-        {"several", {4, 3, 4, 3, 3}, TComm::Frame | TComm::RxParity},
+        {"framing", {4, 3, 3, 3, 3}, LineErrors::Frame},
+        {"overrun", {3, 5, 3, 3, 3}, LineErrors::Overrun},
+        {"parity", {3, 3, 4, 3, 3}, LineErrors::RxParity},
+        {"break", {3, 3, 3, 4, 3}, LineErrors::Break},
+        {"input buffer full", {3, 3, 3, 3, 4}, LineErrors::RxOver},
+        {"several", {4, 3, 4, 3, 3}, LineErrors::Frame | LineErrors::RxParity},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LineErrorsBetween(before, c.after), c.want) << c.name;

@@ -1,8 +1,12 @@
 #include "comm_harness.h"
 
+#include "lock_file.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 
 namespace {
@@ -49,6 +53,38 @@ private:
     bool held_ = false;
 };
 
+// The names created in a directory while one lives.
+class CreatedIn {
+public:
+    explicit CreatedIn(const QString& directory)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(inotify_add_watch(fd_, QFile::encodeName(directory).constData(), IN_CREATE)) {}
+    ~CreatedIn() { ::close(fd_); }
+    CreatedIn(const CreatedIn&) = delete;
+    CreatedIn& operator=(const CreatedIn&) = delete;
+
+    bool watching() const { return watch_ >= 0; }
+    QStringList names() const {
+        QStringList created;
+        alignas(inotify_event) char events[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, events, sizeof events)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0) {
+                    created << QFile::decodeName(event->name);
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return created;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
 void ExpectOpenRefused(TComm& comm, const QString& name) {
     comm.setCommName(name);
     EXPECT_THROW(comm.OpenPort(), ECommsError) << name.toStdString();
@@ -69,6 +105,26 @@ TEST(TCommOpen, RefusesWhatIsNoSerialLineAndStaysClosed) {
     for (const QString& name : {QStringLiteral("/dev/m7-no-such-device"), file, dir.path(),
                                 dangling, QStringLiteral("/dev/null"), QStringLiteral("")}) {
         ExpectOpenRefused(comm, name);
+    }
+}
+
+// A device replaced by one that is no terminal, while the panel waits for it to come back,
+// is refused each second: before its lock file is made, which would come and go each time.
+TEST(TCommOpen, RefusesADeviceThatIsNoTerminalBeforeTakingItsLock) {
+    for (const QString& name : {QStringLiteral("/dev/null"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QFileInfo lockFile(QtLockFilePath(name));
+        const CreatedIn created(lockFile.path());
+        ASSERT_TRUE(created.watching());
+        TComm comm;
+        comm.setCommName(name);
+        try {
+            comm.OpenPort();
+            ADD_FAILURE() << "opened";
+        } catch (const ECommsError& error) {
+            EXPECT_EQ(error.reason(), ECommsError::Reason::NotSerialDevice) << error.what();
+        }
+        EXPECT_FALSE(created.names().contains(lockFile.fileName()));
     }
 }
 

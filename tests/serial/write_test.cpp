@@ -51,7 +51,7 @@ TEST_F(CommOnPty, ClosingDiscardsOutputNotYetSent) {
 TEST(TCommListeners, SendEmptyIsRaisedOnlyWhileSomeoneListens) {
     PtyPair pty;
     {
-        LineSession session(NameOf(pty), TComm::LineSettings{}, 100, [] {});
+        LineSession session(NameOf(pty), LineSettings{}, 100, [] {});
         const Bytes frame = Frame(8);
         session.setWanted(IoEvent::Kind::SendEmpty, false);
         ASSERT_TRUE(session.write(frame));

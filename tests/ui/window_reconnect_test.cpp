@@ -1,11 +1,14 @@
 // A device lost while open is waited for under its name and reopened by itself; a click
 // ends the waiting. The name is a link, as a by-id name is, moved to a new terminal.
 #include <QTemporaryDir>
+#include <cstring>
 #include <termios.h>
 
 #include "block_response.h"
+#include "child_holder.h"
 #include "frames.h"
 #include "pty_pair.h"
+#include "thread_start_fault.h"
 #include "window_fixture.h"
 
 namespace {
@@ -101,6 +104,49 @@ TEST_F(ReconnectTest, AClickWhileWaitingReturnsToClosedAndStopsLooking) {
     form->BitBtn7->click();
     EXPECT_TRUE(form->Comm1.isOpen()) << "the next click opens as always";
     EXPECT_TRUE(watcher.texts.isEmpty());
+}
+
+// Every failed attempt is tried again, whatever failed: a thread that could not be started
+// (before, only the serial component's own errors were, and such a failure ended the
+// waiting while the tooltip still said it went on), or another program holding the device.
+// The port lamp's tooltip says why the last attempt failed, and the record keeps each new
+// reason once for the diagnostics window, however many attempts fail for it.
+TEST_F(ReconnectTest, AnyFailedAttemptIsRetriedAndItsReasonShown) {
+    Unplug();
+    const QString gone = QStringLiteral("does not exist");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LampTip().contains(gone); }, kReopenMs))
+        << LampTip().toStdString();
+    QTest::qWait(PortReconnect::kIntervalMs + 100); // another attempt, for the same reason
+    PtyPair second;
+    PointLinkAt(second);
+    const QString noThread = QString::fromLocal8Bit(std::strerror(EAGAIN));
+    {
+        const ThreadStartsFail failing;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LampTip().contains(noThread); }, kReopenMs))
+            << LampTip().toStdString();
+    }
+    EXPECT_TRUE(LampTip().contains(link)) << "the tooltip still names what is waited for";
+    QString heldBy;
+    {
+        const ChildHolder holder = ChildHolder::Terminal(second.slavePath());
+        heldBy = QStringLiteral("PID %1").arg(holder.pid());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LampTip().contains(heldBy); }, kReopenMs))
+            << LampTip().toStdString();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Comm1.isOpen(); }, kReopenMs));
+    EXPECT_TRUE(LampTip().isEmpty());
+
+    QStringList failures;
+    const LineRecord& record = form->lineRecord();
+    for (std::uint64_t seq = record.firstSeq(); seq < record.endSeq(); ++seq) {
+        if (record.at(seq).event == LineEvent::OpenFailed) {
+            failures << QString::fromStdString(record.at(seq).text);
+        }
+    }
+    ASSERT_EQ(failures.size(), 3) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures[0].contains(gone)) << failures[0].toStdString();
+    EXPECT_TRUE(failures[1].contains(noThread)) << failures[1].toStdString();
+    EXPECT_TRUE(failures[2].contains(heldBy)) << failures[2].toStdString();
 }
 
 // The event loop ends when the window closes, as the program's does; nothing waits

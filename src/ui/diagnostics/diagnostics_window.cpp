@@ -16,6 +16,7 @@
 
 #include "counters_table.h"
 #include "log_file.h"
+#include "quality_text.h"
 #include "save_dialog.h"
 #include "traffic_model.h"
 
@@ -44,11 +45,13 @@ QPushButton* AddButton(QBoxLayout& row, const QString& text, const char* objectN
 
 } // namespace
 
-DiagnosticsWindow::DiagnosticsWindow(LineRecord& record, SettingsSource settings, QWidget* parent)
-    : QWidget(parent, Qt::Window), record_(record), settings_(std::move(settings)), tick_(this) {
+DiagnosticsWindow::DiagnosticsWindow(LineRecord& record, const BlockQuality& quality,
+                                     PanelClock& clock, SettingsSource settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(record), quality_(quality), clock_(clock),
+      settings_(std::move(settings)), tick_(this) {
     setObjectName("diagnostics");
     setWindowTitle(tr("Diagnostics"));
-    resize(880, 700);
+    resize(880, 760);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildLinePanel());
     layout->addWidget(BuildTrafficPanel(), 1);
@@ -69,6 +72,13 @@ QWidget* DiagnosticsWindow::BuildLinePanel() {
     format_ = AddField(*form, tr("Format"), "format");
     address_ = AddField(*form, tr("Address"), "address");
     state_ = AddField(*form, tr("State"), "state");
+    static const char* const kBlockNames[kBlockCount] = {"block0", "block1", "block2"};
+    for (std::uint8_t block = 0; block < kBlockCount; ++block) {
+        const int first = FirstRegisterOf(block);
+        const int last = first + kBlockRegisterCount - 1;
+        blocks_.at(block) = AddField(*form, tr("Block %1 (%2-%3)").arg(block).arg(first).arg(last),
+                                     kBlockNames[block]);
+    }
     column->addWidget(line);
 
     auto* counting = new QGroupBox(tr("Counters"));
@@ -148,6 +158,7 @@ void DiagnosticsWindow::hideEvent(QHideEvent* event) {
 
 void DiagnosticsWindow::Refresh() {
     RefreshSettings();
+    RefreshQuality();
     counters_->Refresh(record_);
     times_->Refresh(record_.responseTimes());
     RefreshTraffic();
@@ -160,6 +171,13 @@ void DiagnosticsWindow::RefreshSettings() {
     SetIfChanged(*format_, view.format);
     SetIfChanged(*address_, view.address);
     SetIfChanged(*state_, view.open ? tr("open") : tr("closed"));
+}
+
+void DiagnosticsWindow::RefreshQuality() {
+    const PanelTime now = clock_.Now();
+    for (std::uint8_t block = 0; block < kBlockCount; ++block) {
+        SetIfChanged(*blocks_.at(block), QualityText::Block(quality_, block, now, clock_));
+    }
 }
 
 // Follows the end unless the operator has scrolled up; then the rows in view stay put

@@ -2,9 +2,12 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 
+#include "block_quality.h"
 #include "line_record.h"
+#include "panel_clock.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,15 +26,17 @@ struct LineSettingsView {
     bool open = false;
 };
 
-// The line made visible: settings, counters, response times and the traffic monitor.
-// Non-modal; reads the record twice a second while shown and not at all while hidden.
+// The line made visible: settings, each block's quality, counters, response times and the
+// traffic monitor. Non-modal; reads the record and the quality twice a second while shown
+// and not at all while hidden.
 class DiagnosticsWindow : public QWidget {
     Q_OBJECT
 public:
     using SettingsSource = std::function<LineSettingsView()>;
     static constexpr int kRefreshMs = 500;
 
-    DiagnosticsWindow(LineRecord& record, SettingsSource settings, QWidget* parent);
+    DiagnosticsWindow(LineRecord& record, const BlockQuality& quality, PanelClock& clock,
+                      SettingsSource settings, QWidget* parent);
 
     // Asks where to, then writes the whole kept log there.
     void Save();
@@ -46,10 +51,13 @@ private:
     QWidget* BuildTrafficPanel();
     void Refresh();
     void RefreshSettings();
+    void RefreshQuality();
     void RefreshTraffic();
     void Clear();
 
     LineRecord& record_;
+    const BlockQuality& quality_;
+    PanelClock& clock_;
     SettingsSource settings_;
     QTimer tick_;
     TrafficModel* model_ = nullptr;
@@ -61,6 +69,7 @@ private:
     QLabel* format_ = nullptr;
     QLabel* address_ = nullptr;
     QLabel* state_ = nullptr;
+    std::array<QLabel*, kBlockCount> blocks_{};
     QPushButton* pause_ = nullptr;
     QCheckBox* errorsOnly_ = nullptr;
     bool following_ = true;

@@ -182,6 +182,10 @@ QString LineText::Event(const LineEntry& entry) {
         return tr("port closed");
     case LineEvent::DeviceLost:
         return tr("device lost");
+    case LineEvent::RecordingStopped:
+        return tr("history not recorded: %1").arg(text);
+    case LineEvent::RecordingResumed:
+        return tr("history recorded again: %1").arg(text);
     default:
         return tr("opening failed: %1").arg(text);
     }
@@ -250,6 +254,10 @@ QString LineText::CounterName(LineEvent event) {
         return tr("Device lost");
     case LineEvent::Reconnected:
         return tr("Port reopened");
+    case LineEvent::RecordingStopped:
+        return tr("History not recorded");
+    case LineEvent::RecordingResumed:
+        return tr("History recorded again");
     default:
         return tr("Opening failed");
     }

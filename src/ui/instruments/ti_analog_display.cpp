@@ -1,5 +1,7 @@
 #include "ti_analog_display.h"
 
+#include "ti_support.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -50,6 +52,14 @@ void TiAnalogDisplay::setBackGroundColor(const QColor& color) {
     update();
 }
 
+void TiAnalogDisplay::setStale(bool stale) {
+    if (stale == m_stale) {
+        return;
+    }
+    m_stale = stale;
+    update();
+}
+
 QSize TiAnalogDisplay::sizeHint() const {
     const QFontMetrics metrics(digitFont());
     const QString widest = QString::number(8888.0, 'f', m_precision);
@@ -70,11 +80,14 @@ QFont TiAnalogDisplay::digitFont() const {
 
 void TiAnalogDisplay::drawFace(QPainter& painter) const {
     painter.fillRect(rect(), m_backGroundColor);
+    if (m_stale) {
+        ti::drawStaleFrame(painter, rect());
+    }
 }
 
 void TiAnalogDisplay::drawDigits(QPainter& painter) const {
     painter.setFont(digitFont());
-    painter.setPen(m_fontColor);
+    painter.setPen(m_stale ? ti::staleGrey() : m_fontColor);
     painter.drawText(rect().adjusted(margin, 0, -margin, 0), Qt::AlignRight | Qt::AlignVCenter,
                      text());
 }

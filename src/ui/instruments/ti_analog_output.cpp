@@ -1,6 +1,9 @@
 #include "ti_analog_output.h"
 
+#include "ti_support.h"
+
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -42,6 +45,34 @@ void TiAnalogOutput::setUnitsText(const QString& units) {
     }
     m_unitsText = units;
     showValue();
+}
+
+void TiAnalogOutput::setStale(bool stale) {
+    if (stale == m_stale) {
+        return;
+    }
+    m_stale = stale;
+    update();
+}
+
+void TiAnalogOutput::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (m_stale) {
+        drawStale();
+    }
+}
+
+// Drawn over the field as its style painted it: half the field's own background over the
+// text turns black digits grey whatever the style, and the style's frame makes way for
+// the dashed one.
+void TiAnalogOutput::drawStale() {
+    QPainter painter(this);
+    QColor wash = palette().color(QPalette::Base);
+    wash.setAlpha(128);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), wash);
+    painter.setPen(palette().color(QPalette::Window));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    ti::drawStaleFrame(painter, rect());
 }
 
 // setText repaints, so it is left out when the field already shows the right text.

@@ -63,6 +63,14 @@ void TiLedBar::setSegmentSpacing(int spacing) {
     update();
 }
 
+void TiLedBar::setStale(bool stale) {
+    if (stale == m_stale) {
+        return;
+    }
+    m_stale = stale;
+    update();
+}
+
 QSize TiLedBar::sizeHint() const {
     return {25, 153};
 }
@@ -75,6 +83,10 @@ void TiLedBar::paintEvent(QPaintEvent*) {
 
 void TiLedBar::drawBackground(QPainter& painter) const {
     painter.fillRect(rect(), m_backGroundColor);
+    if (m_stale) {
+        ti::drawStaleFrame(painter, rect());
+        return;
+    }
     ti::drawBevel(painter, rect(), frame, palette().color(QPalette::Dark),
                   palette().color(QPalette::Light));
 }
@@ -84,10 +96,10 @@ void TiLedBar::drawSegments(QPainter& painter) const {
     const QRect area = segmentArea();
     const int pitch = m_segmentSize + m_segmentSpacing;
     const int lit = litSegments();
-    const QColor off = ti::dimmed(m_activeColor);
+    const QColor on = m_stale ? ti::staleGrey() : m_activeColor;
+    const QColor off = ti::dimmed(on);
     for (int i = 0; i < segmentCount(); ++i) {
         const int top = area.bottom() + 1 - i * pitch - m_segmentSize;
-        painter.fillRect(QRect(area.left(), top, area.width(), m_segmentSize),
-                         i < lit ? m_activeColor : off);
+        painter.fillRect(QRect(area.left(), top, area.width(), m_segmentSize), i < lit ? on : off);
     }
 }

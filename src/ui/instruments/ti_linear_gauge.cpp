@@ -24,6 +24,14 @@ void TiLinearGauge::setPointerColor(const QColor& color) {
     update();
 }
 
+void TiLinearGauge::setStale(bool stale) {
+    if (stale == m_stale) {
+        return;
+    }
+    m_stale = stale;
+    update();
+}
+
 QSize TiLinearGauge::sizeHint() const {
     return {60, 96};
 }
@@ -46,6 +54,9 @@ void TiLinearGauge::paintEvent(QPaintEvent*) {
     drawScale(painter);
     drawTicks(painter);
     drawPointer(painter);
+    if (m_stale) {
+        ti::drawStaleFrame(painter, rect());
+    }
 }
 
 void TiLinearGauge::drawScale(QPainter& painter) const {
@@ -74,7 +85,8 @@ void TiLinearGauge::drawPointer(QPainter& painter) const {
     const double y = yAt(position());
     const QPolygonF triangle{QPointF(x, y), QPointF(x + pointerLength, y - pointerHalfHeight),
                              QPointF(x + pointerLength, y + pointerHalfHeight)};
-    painter.setPen(QPen(m_pointerColor.darker(150), 1));
-    painter.setBrush(m_pointerColor);
+    const QColor colour = m_stale ? ti::staleGrey() : m_pointerColor;
+    painter.setPen(QPen(colour.darker(150), 1));
+    painter.setBrush(colour);
     painter.drawPolygon(triangle);
 }

@@ -93,6 +93,19 @@ QColor dimmed(const QColor& color) {
     return off;
 }
 
+QColor staleGrey() {
+    return {128, 128, 128};
+}
+
+void drawStaleFrame(QPainter& painter, const QRect& rect) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(staleGrey(), 1, Qt::DashLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 void drawBevel(QPainter& painter, const QRect& rect, int width, const QColor& light,
                const QColor& dark) {
     for (int i = 0; i < width; ++i) {

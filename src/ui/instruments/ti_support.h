@@ -32,6 +32,13 @@ QString tickLabel(double value);
 // An LED that is off shows its colour at one third: each component divided by 3.
 QColor dimmed(const QColor& color);
 
+// The stale look, the same on every instrument: a value whose source has stopped answering
+// keeps its last value, drawn in this grey (digits, pointer, column, segments) inside a
+// dashed frame of it, so that it reads as old without relying on colour.
+QColor staleGrey();
+// A one-pixel dashed frame along the inside of rect.
+void drawStaleFrame(QPainter& painter, const QRect& rect);
+
 // A frame of the given width, light on the top and left edges, dark on the others.
 void drawBevel(QPainter& painter, const QRect& rect, int width, const QColor& light,
                const QColor& dark);

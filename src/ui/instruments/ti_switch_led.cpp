@@ -76,6 +76,14 @@ void TiSwitchLed::setBorderShadowColor(const QColor& color) {
     update();
 }
 
+void TiSwitchLed::setStale(bool stale) {
+    if (stale == m_stale) {
+        return;
+    }
+    m_stale = stale;
+    update();
+}
+
 QSize TiSwitchLed::sizeHint() const {
     const int inset = 2 * (m_borderSize + m_captionMargin);
     const QFontMetrics metrics = fontMetrics();
@@ -96,6 +104,9 @@ void TiSwitchLed::drawFace(QPainter& painter) const {
     const QColor& light = m_pressed ? m_shadow : m_highlight;
     const QColor& dark = m_pressed ? m_highlight : m_shadow;
     ti::drawBevel(painter, rect(), m_borderSize, light, dark);
+    if (m_stale) {
+        ti::drawStaleFrame(painter, rect());
+    }
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(m_borderSize + 1, m_borderSize + 1, -m_borderSize - 2,
@@ -109,7 +120,7 @@ void TiSwitchLed::drawCaption(QPainter& painter) const {
     if (m_pressed) {
         area.translate(1, 1);
     }
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setPen(m_stale ? ti::staleGrey() : palette().color(QPalette::ButtonText));
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
 

@@ -8,7 +8,8 @@
 // A raised push switch with its caption in the middle and an LED strip along the lower
 // edge. Each operator click (left button pressed and released on it, or Space while it
 // has focus) toggles Active and raises OnChange once; setting properties from code
-// never does.
+// never does. Stale: the caption and LED show the last known state; the caption is grey
+// and a dashed grey frame runs round the switch.
 class TiSwitchLed : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -18,6 +19,7 @@ class TiSwitchLed : public QWidget {
     Q_PROPERTY(int BorderSize READ borderSize WRITE setBorderSize)
     Q_PROPERTY(QColor BorderHighlightColor READ borderHighlightColor WRITE setBorderHighlightColor)
     Q_PROPERTY(QColor BorderShadowColor READ borderShadowColor WRITE setBorderShadowColor)
+    Q_PROPERTY(bool Stale READ stale WRITE setStale)
 
 public:
     explicit TiSwitchLed(QWidget* parent = nullptr);
@@ -30,6 +32,7 @@ public:
     QColor borderHighlightColor() const { return m_highlight; }
     QColor borderShadowColor() const { return m_shadow; }
     QColor shownColor() const { return m_led.shownColor(); }
+    bool stale() const { return m_stale; }
     QRect ledRect() const;
 
     void setCaption(const QString& caption);
@@ -39,6 +42,7 @@ public:
     void setBorderSize(int size);
     void setBorderHighlightColor(const QColor& color);
     void setBorderShadowColor(const QColor& color);
+    void setStale(bool stale);
 
     QSize sizeHint() const override;
 
@@ -66,4 +70,5 @@ private:
     QColor m_highlight{255, 255, 255};
     QColor m_shadow{128, 128, 128};
     bool m_pressed = false;
+    bool m_stale = false;
 };

@@ -23,6 +23,14 @@ void TiThermometer::setIndicatorColor(const QColor& color) {
     update();
 }
 
+void TiThermometer::setStale(bool stale) {
+    if (stale == m_stale) {
+        return;
+    }
+    m_stale = stale;
+    update();
+}
+
 QSize TiThermometer::sizeHint() const {
     return {100, 150};
 }
@@ -47,6 +55,9 @@ void TiThermometer::paintEvent(QPaintEvent*) {
     drawTube(painter, l);
     drawFill(painter, l);
     drawScale(painter, l);
+    if (m_stale) {
+        ti::drawStaleFrame(painter, rect());
+    }
 }
 
 void TiThermometer::drawTube(QPainter& painter, const Layout& l) const {
@@ -59,7 +70,7 @@ void TiThermometer::drawTube(QPainter& painter, const Layout& l) const {
 // The bulb is always full; the column rises from it to the position.
 void TiThermometer::drawFill(QPainter& painter, const Layout& l) const {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_indicatorColor);
+    painter.setBrush(m_stale ? ti::staleGrey() : m_indicatorColor);
     const double inset = 2.0;
     const double top = yAt(l, position());
     painter.drawRect(

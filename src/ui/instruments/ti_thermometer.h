@@ -5,16 +5,20 @@
 #include <QColor>
 
 // A thermometer: a tube filled in IndicatorColor from the bulb up to Position, with a
-// scale of ticks and labels to its right.
+// scale of ticks and labels to its right. Stale: the position is the last known one; the
+// column and bulb are grey, inside a dashed frame.
 class TiThermometer : public TiRangeWidget {
     Q_OBJECT
     Q_PROPERTY(QColor IndicatorColor READ indicatorColor WRITE setIndicatorColor)
+    Q_PROPERTY(bool Stale READ stale WRITE setStale)
 
 public:
     explicit TiThermometer(QWidget* parent = nullptr);
 
     QColor indicatorColor() const { return m_indicatorColor; }
     void setIndicatorColor(const QColor& color);
+    bool stale() const { return m_stale; }
+    void setStale(bool stale);
 
     QSize sizeHint() const override;
 
@@ -37,4 +41,5 @@ private:
     void drawScale(QPainter& painter, const Layout& l) const;
 
     QColor m_indicatorColor{255, 0, 0};
+    bool m_stale = false;
 };

@@ -1,42 +1,21 @@
 #include "trend_csv.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QStringList>
 #include <array>
-#include <cstdlib>
 
 #include "trend_lines.h"
 
 namespace {
 
-QString LocalTime(qint64 timeMs) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(timeMs);
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-           QStringLiteral("%1%2:%3")
-               .arg(offset < 0 ? '-' : '+')
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString Row(std::uint8_t block, const TrendSample& sample, const PanelClock& clock) {
-    QStringList cells{LocalTime(clock.WallMs(FromSteadyMs(sample.timeMs)))};
-    for (const TrendLine& line : TrendLines()) {
-        cells << (line.series.block() == block ? QString::number(TrendValue(line.series, sample),
-                                                                 'f', line.series.decimals())
-                                               : QString());
+// A register of the block as the sample keeps it: the sample holds the block's trend
+// quantities in register order.
+std::uint16_t RegisterOf(const TrendSample& sample, std::uint8_t block, std::uint8_t reg) {
+    const std::span<const Quantity> kept = TrendQuantities(block);
+    for (std::size_t slot = 0; slot < kept.size(); ++slot) {
+        if (kept[slot].reg == reg) {
+            return sample.registers[slot];
+        }
     }
-    return cells.join(',');
-}
-
-QString Heading() {
-    QStringList cells{QCoreApplication::translate("TrendLines", "Time")};
-    for (const TrendLine& line : TrendLines()) {
-        cells << line.Heading();
-    }
-    return cells.join(',');
+    return 0;
 }
 
 using Cursors = std::array<std::size_t, kBlockCount>;
@@ -67,11 +46,22 @@ QByteArray TrendCsv(const TrendSamples& samples, const PanelClock& clock, qint64
     for (std::uint8_t b = 0; b < kBlockCount; ++b) {
         next[b] = samples.Block(b).FirstAtOrAfter(fromMs);
     }
-    QString text = Heading() + '\n';
+    CsvRows rows(TrendCsvColumns());
+    QByteArray text = rows.Heading();
     for (int block = Earliest(samples, next, toMs); block >= 0;
          block = Earliest(samples, next, toMs)) {
         const auto b = static_cast<std::uint8_t>(block);
-        text += Row(b, samples.Block(b)[next[b]++], clock) + '\n';
+        const TrendSample sample = samples.Block(b)[next[b]++];
+        rows.Append(text, clock.WallMs(FromSteadyMs(sample.timeMs)), b,
+                    [&](std::uint8_t reg) { return RegisterOf(sample, b, reg); });
     }
-    return text.toUtf8();
+    return text;
+}
+
+std::vector<CsvColumn> TrendCsvColumns() {
+    std::vector<CsvColumn> columns;
+    for (const TrendLine& line : TrendLines()) {
+        columns.push_back({line.series, line.Heading()});
+    }
+    return columns;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "csv_rows.h"
 #include "panel_clock.h"
 #include "trend_samples.h"
 
@@ -11,3 +12,7 @@
 // per line; the cells of the blocks that did not answer at that time are empty.
 QByteArray TrendCsv(const TrendSamples& samples, const PanelClock& clock, qint64 fromMs,
                     qint64 toMs);
+
+// The exported table's columns: the trend window's lines in its order, each headed by
+// its name and unit. The store's export (window and command line) writes these too.
+std::vector<CsvColumn> TrendCsvColumns();

@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+#include "column_segments.h"
+
 namespace {
 
 constexpr int kMargin = 6;
@@ -19,13 +21,12 @@ constexpr int kPixelsPerColumn = 2;
 constexpr double kLaneHeight = 0.6;
 constexpr qint64 kSecondsFormatUpToMs = 30 * 60 * 1000;
 
-QList<QPointF> Points(const TrendSegment& segment, const PanelClock& clock, bool lanes,
-                      double lane) {
+QList<QPointF> Points(const TrendSegment& segment, bool lanes, double lane) {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(segment.size()));
     for (const TrendPoint& p : segment) {
         const double y = lanes ? lane + kLaneHeight * p.value : p.value;
-        points.append(QPointF(static_cast<qreal>(clock.WallMs(FromSteadyMs(p.timeMs))), y));
+        points.append(QPointF(static_cast<qreal>(p.timeMs), y));
     }
     return points;
 }
@@ -51,6 +52,26 @@ void ClearPoints(QAbstractSeries* series) {
     if (auto* band = qobject_cast<QAreaSeries*>(series)) {
         band->lowerSeries()->clear();
     }
+}
+
+// The samples' steady times as wall times.
+TrendSegment OnWallClock(TrendSegment segment, const PanelClock& clock) {
+    for (TrendPoint& p : segment) {
+        p.timeMs = clock.WallMs(FromSteadyMs(p.timeMs));
+    }
+    return segment;
+}
+
+// Times of day within a day or two, dates beyond, months beyond half a year.
+QString TimeFormat(qint64 spanMs) {
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    if (spanMs <= kSecondsFormatUpToMs) {
+        return QStringLiteral("HH:mm:ss");
+    }
+    if (spanMs <= 2 * kDayMs) {
+        return QStringLiteral("HH:mm");
+    }
+    return spanMs <= 180 * kDayMs ? QStringLiteral("MM-dd") : QStringLiteral("yyyy-MM");
 }
 
 QString UnitOf(TrendChartKind kind) {
@@ -176,25 +197,51 @@ void TrendPlot::ApplyShown(PlotLine& plot) {
 
 void TrendPlot::Show(const TrendSamples& samples, const PanelClock& clock, qint64 fromMs,
                      qint64 toMs) {
+    const qint64 steadyFrom = SteadyMs(clock.FromWallMs(fromMs));
+    const qint64 steadyTo = SteadyMs(clock.FromWallMs(std::max(toMs, fromMs + 1)));
+    std::vector<std::vector<TrendSegment>> lines;
+    for (const PlotLine& plot : lines_) {
+        std::vector<TrendSegment> segments =
+            TrendSegments(samples, plot.line->series, steadyFrom, steadyTo, Columns());
+        for (TrendSegment& segment : segments) {
+            segment = OnWallClock(std::move(segment), clock);
+        }
+        lines.push_back(std::move(segments));
+    }
+    ShowLines(lines, fromMs, toMs);
+}
+
+void TrendPlot::Show(const HistoryColumns& columns) {
+    std::vector<std::vector<TrendSegment>> lines;
+    for (const PlotLine& plot : lines_) {
+        lines.push_back(columns.columns() > 0 ? ColumnSegments(columns, plot.line->series)
+                                              : std::vector<TrendSegment>{});
+    }
+    ShowLines(lines, columns.fromMs, columns.toMs);
+}
+
+// A low and a high every two pixels draws as much as a lined-up pair every pixel, and
+// Qt Charts' cost grows with every point of a line.
+int TrendPlot::Columns() const {
+    return std::max(1, static_cast<int>(plotArea().width()) / kPixelsPerColumn);
+}
+
+void TrendPlot::ShowLines(const std::vector<std::vector<TrendSegment>>& segments, qint64 fromMs,
+                          qint64 toMs) {
     fromMs_ = fromMs;
     toMs_ = std::max(toMs, fromMs + 1);
-    timeAxis_->setFormat(toMs_ - fromMs_ > kSecondsFormatUpToMs ? "HH:mm" : "HH:mm:ss");
+    timeAxis_->setFormat(TimeFormat(toMs_ - fromMs_));
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(fromMs_),
                         QDateTime::fromMSecsSinceEpoch(toMs_));
-    // A low and a high every two pixels draws as much as a lined-up pair every pixel, and
-    // Qt Charts' cost grows with every point of a line.
-    const int columns = std::max(1, static_cast<int>(plotArea().width()) / kPixelsPerColumn);
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
-    for (PlotLine& plot : lines_) {
-        const std::vector<TrendSegment> segments =
-            TrendSegments(samples, plot.line->series, SteadyMs(clock.FromWallMs(fromMs_)),
-                          SteadyMs(clock.FromWallMs(toMs_)), columns);
-        ShowLine(plot, segments, clock);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        PlotLine& plot = lines_[i];
+        ShowLine(plot, segments[i]);
         if (!plot.shown) {
             continue;
         }
-        for (const TrendSegment& segment : segments) {
+        for (const TrendSegment& segment : segments[i]) {
             for (const TrendPoint& p : segment) {
                 low = std::min(low, p.value);
                 high = std::max(high, p.value);
@@ -207,8 +254,7 @@ void TrendPlot::Show(const TrendSamples& samples, const PanelClock& clock, qint6
 
 // A line keeps as many series as it has segments now, at least the one that carries its
 // legend marker: series left over from an earlier range would cost every redraw.
-void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments,
-                         const PanelClock& clock) {
+void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments) {
     while (plot.segments.size() < segments.size()) {
         AddSegment(plot);
     }
@@ -220,7 +266,7 @@ void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segmen
     const bool lanes = kind_ == TrendChartKind::States;
     for (std::size_t i = 0; i < plot.segments.size(); ++i) {
         if (i < segments.size()) {
-            ShowPoints(plot.segments[i], Points(segments[i], clock, lanes, plot.lane), plot.lane);
+            ShowPoints(plot.segments[i], Points(segments[i], lanes, plot.lane), plot.lane);
         } else if (StepsOf(plot.segments[i])->count() > 0) {
             ClearPoints(plot.segments[i]);
         }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "history_reader.h"
 #include "panel_clock.h"
 #include "trend_lines.h"
 
@@ -23,6 +24,10 @@ public:
     TrendChartKind kind() const { return kind_; }
     // The samples from fromMs to toMs, wall time.
     void Show(const TrendSamples& samples, const PanelClock& clock, qint64 fromMs, qint64 toMs);
+    // The store's columns of a range, each a stroke from its lowest to its highest value.
+    void Show(const HistoryColumns& columns);
+    // How many columns a range is drawn in: one every two pixels of the plot area.
+    int Columns() const;
     void SetTimeLabelsVisible(bool visible);
     void SetCursorTime(std::optional<qint64> timeMs);
     // The room the value labels take left of the plot area and the time labels right of
@@ -47,8 +52,10 @@ private:
     void AddSegment(PlotLine& plot);
     QAbstractSeries* MakeBand(const TrendLine& line);
     void ApplyShown(PlotLine& plot);
-    void ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments,
-                  const PanelClock& clock);
+    // segments: in wall time.
+    void ShowLines(const std::vector<std::vector<TrendSegment>>& segments, qint64 fromMs,
+                   qint64 toMs);
+    void ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments);
     void FitValues(double low, double high);
     void PlaceCursor();
 

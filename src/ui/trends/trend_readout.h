@@ -3,6 +3,7 @@
 #include <QString>
 #include <span>
 
+#include "history_reader.h"
 #include "panel_clock.h"
 #include "trend_lines.h"
 
@@ -11,3 +12,8 @@
 // no sample within a poll cycle of the time reads "no answer".
 QString TrendReadout(const TrendSamples& samples, const PanelClock& clock,
                      std::span<const TrendLine* const> lines, qint64 timeMs);
+
+// The lines' lowest and highest values in the store's column under a (wall) time, after
+// the column's time: "2026-12-01 08:00  Temperature: 25 - 31 °C  Running: off - on".
+QString TrendColumnReadout(const HistoryColumns& columns, std::span<const TrendLine* const> lines,
+                           qint64 timeMs);
