@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // The four states of an alarm as the alarm-management standards (ISA-18.2, IEC 62682)
 // name them. An alarm leaves Normal when it rises, and comes back to it only once it has
@@ -31,4 +33,31 @@ constexpr AlarmState AfterClear(AlarmState state) {
 
 constexpr AlarmState AfterAcknowledge(AlarmState state) {
     return IsActive(state) ? AlarmState::ActiveAcknowledged : AlarmState::Normal;
+}
+
+// For machines: "normal", "active_unacknowledged", "active_acknowledged",
+// "cleared_unacknowledged".
+constexpr std::string_view KeyOf(AlarmState state) {
+    switch (state) {
+    case AlarmState::ActiveUnacknowledged:
+        return "active_unacknowledged";
+    case AlarmState::ActiveAcknowledged:
+        return "active_acknowledged";
+    case AlarmState::ClearedUnacknowledged:
+        return "cleared_unacknowledged";
+    case AlarmState::Normal:
+        break;
+    }
+    return "normal";
+}
+
+constexpr std::optional<AlarmState> StateWithKey(std::string_view key) {
+    for (const AlarmState state :
+         {AlarmState::Normal, AlarmState::ActiveUnacknowledged, AlarmState::ActiveAcknowledged,
+          AlarmState::ClearedUnacknowledged}) {
+        if (KeyOf(state) == key) {
+            return state;
+        }
+    }
+    return std::nullopt;
 }
