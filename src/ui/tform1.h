@@ -23,6 +23,8 @@
 
 class AlarmMenuEntry;
 class AlarmsWindow;
+class JournalQueries;
+class JournalRecorder;
 class DiagnosticsWindow;
 class PanelHistory;
 class PanelMenu;
@@ -112,5 +114,7 @@ private:
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
     AlarmsWindow* alarmsWindow_ = nullptr; // made when first asked for
     AlarmMenuEntry* alarmMenuEntry_ = nullptr;
+    JournalQueries* journalQueries_ = nullptr; // with the history
+    JournalRecorder* journalRecorder_ = nullptr;
     PanelHistory* history_ = nullptr;      // none until started
 };

@@ -7,6 +7,8 @@
 #include "alarm_menu_entry.h"
 #include "alarms_window.h"
 #include "diagnostics_window.h"
+#include "journal_queries.h"
+#include "journal_recorder.h"
 #include "link_lamp_tip.h"
 #include "panel_history.h"
 #include "panel_menu.h"
@@ -61,6 +63,9 @@ void TForm1::StartHistory(bool allowedThisRun) {
     history_->SetLineSource([this] { return PanelLineName{Comm1.commName(), SlaveAddress()}; });
     listeners().Add(*history_);
     new RecordingEvents(*history_, line_, this);
+    journalQueries_ = new JournalQueries(this);
+    journalRecorder_ = new JournalRecorder(journal_, alarms_, *history_, *journalQueries_,
+                                           clock_.NowWallMs(), this);
 }
 
 void TForm1::ShowDiagnostics() {
@@ -74,17 +79,25 @@ void TForm1::ShowDiagnostics() {
     diagnostics_->activateWindow();
 }
 
-// What watches the alarms goes before them; the panel's end is the journal's last entry.
+// What watches the alarms goes before them; the panel's end is the journal's last entry,
+// handed to the store before its recorder goes.
 TForm1::~TForm1() {
     delete alarmsWindow_;
     delete alarmMenuEntry_;
     events_.PanelEnded();
+    delete journalRecorder_;
+    delete journalQueries_;
 }
 
 void TForm1::ShowAlarms() {
     if (alarmsWindow_ == nullptr) {
         alarmsWindow_ =
             new AlarmsWindow(alarms_, journal_, journal_, clock_, SystemUserName(), this);
+        if (journalRecorder_ != nullptr) {
+            alarmsWindow_->SetHistory(history_, OlderJournal{journalQueries_,
+                                                             history_->storePath().toStdString(),
+                                                             journalRecorder_->run()});
+        }
         PlaceBeside(*alarmsWindow_, *this);
     }
     alarmsWindow_->show();

@@ -14,7 +14,9 @@
 
 #include "alarm_list_model.h"
 #include "alarm_text.h"
+#include "history_text.h"
 #include "journal_panel.h"
+#include "panel_history.h"
 #include "shelve_dialog.h"
 
 AlarmsWindow::AlarmsWindow(AlarmBoard& board, Journal& journal, const JournalPages& pages,
@@ -167,11 +169,43 @@ void AlarmsWindow::UpdateButtons() {
     unshelve_->setEnabled(!board_.Shelved().empty());
 }
 
+void AlarmsWindow::SetHistory(PanelHistory* history, std::optional<OlderJournal> older) {
+    history_ = history;
+    if (history_ != nullptr) {
+        connect(history_, &PanelHistory::statusChanged, this, &AlarmsWindow::ShowKept,
+                Qt::UniqueConnection);
+    }
+    journalPanel_->SetOlder(std::move(older));
+    ShowKept();
+}
+
 void AlarmsWindow::ShowKept() {
-    journalPanel_->SetKeptNote(
-        tr("The journal is kept in memory for this run only, and is gone when the panel ends "
-           "(at most the newest %1 entries).")
-            .arg(QLocale().toString(static_cast<qulonglong>(Journal::kKeptEntries))));
+    const QString kept = QLocale().toString(static_cast<qulonglong>(Journal::kKeptEntries));
+    if (history_ == nullptr) {
+        journalPanel_->SetKeptNote(
+            tr("The journal is kept in memory for this run only, and is gone when the panel "
+               "ends (at most the newest %1 entries).")
+                .arg(kept));
+        return;
+    }
+    const HistoryStatus status = history_->Status();
+    const QString path = QString::fromStdString(status.path);
+    if (!history_->recording()) {
+        journalPanel_->SetKeptNote(
+            tr("History recording is off: the journal is kept in memory for this run only (at "
+               "most the newest %1 entries), and the alarms' states are not kept for the next "
+               "run.")
+                .arg(kept));
+    } else if (status.state == HistoryState::Stopped) {
+        journalPanel_->SetKeptNote(
+            tr("%1 The journal goes on in memory and is written to the store once it can be.")
+                .arg(
+                    HistoryText::Fault(status.fault, QString::fromStdString(status.detail), path)));
+    } else {
+        journalPanel_->SetKeptNote(tr("The journal, the alarms' states, acknowledgements and "
+                                      "shelving are kept in the history store %1.")
+                                       .arg(path));
+    }
 }
 
 std::vector<AlarmId> AlarmsWindow::SelectedIds() const {

@@ -6,12 +6,14 @@
 
 #include "alarm_board.h"
 #include "journal.h"
+#include "journal_model.h"
 
 class QLabel;
 class QPushButton;
 class QTableView;
 class AlarmListModel;
 class JournalPanel;
+class PanelHistory;
 class ShelveDialog;
 
 // The alarm window: the alarms that await the operator at the top, with acknowledgement
@@ -28,6 +30,9 @@ public:
 
     void AlarmsChanged() override;
     void Refresh();
+    // The history store the journal is kept in (none: memory alone), and where the
+    // entries older than memory's are read from.
+    void SetHistory(PanelHistory* history, std::optional<OlderJournal> older);
 
     void AcknowledgeSelected();
     void AcknowledgeAllVisible();
@@ -60,6 +65,7 @@ private:
     const Journal& journal_;
     PanelClock& clock_;
     QString user_;
+    PanelHistory* history_ = nullptr;
     QTimer timer_;
     AlarmListModel* listModel_ = nullptr;
     QTableView* list_ = nullptr;

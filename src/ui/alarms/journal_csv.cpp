@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "alarm_text.h"
 #include "file_save.h"
+#include "journal_reader.h"
 
 namespace {
 
@@ -76,6 +79,30 @@ QString WriteJournalCsv(const JournalPages& pages, const JournalFilter& filter,
         path,
         [&](SaveSink& sink) {
             return sink.Write(JournalCsvHeading()) && WriteRows(sink, pages, filter);
+        },
+        error);
+    return error;
+}
+
+QString WriteJournalCsv(JournalReader* reader, const JournalFilter& filter,
+                        const JournalCursor& before, const std::vector<JournalEntry>& memory,
+                        const QString& path) {
+    QString error;
+    SaveFile(
+        path,
+        [&](SaveSink& sink) {
+            if (!sink.Write(JournalCsvHeading())) {
+                return false;
+            }
+            const auto write = [&sink](const JournalRow& row) {
+                return sink.Write(JournalCsvRow(row.entry));
+            };
+            if (reader != nullptr && !reader->ForEach(filter, before, write)) {
+                return false;
+            }
+            return std::all_of(memory.begin(), memory.end(), [&sink](const JournalEntry& entry) {
+                return sink.Write(JournalCsvRow(entry));
+            });
         },
         error);
     return error;

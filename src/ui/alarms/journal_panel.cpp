@@ -13,6 +13,7 @@
 #include "alarm_text.h"
 #include "journal_csv.h"
 #include "journal_model.h"
+#include "journal_reader.h"
 #include "save_dialog.h"
 
 namespace {
@@ -150,8 +151,53 @@ void JournalPanel::AskExportCsv() {
     }
 }
 
-QString JournalPanel::ExportCsvTo(const QString& path) {
-    const QString failure = WriteJournalCsv(pages_, model_->filter(), path);
-    status_->setText(failure.isEmpty() ? tr("Exported to %1.").arg(path) : failure);
-    return failure;
+void JournalPanel::SetOlder(std::optional<OlderJournal> older) {
+    older_ = older;
+    model_->SetOlder(std::move(older));
+}
+
+void JournalPanel::ExportCsvTo(const QString& path) {
+    if (!older_ || older_->queries.isNull()) {
+        Exported(path, WriteJournalCsv(pages_, model_->filter(), path), {});
+        return;
+    }
+    status_->setText(tr("Exporting to %1…").arg(path));
+    const JournalFilter filter = model_->filter();
+    const JournalCursor before{older_->run, journal_.firstKeptSeq()};
+    QPointer<JournalPanel> self(this);
+    older_->queries->Ask(
+        older_->path, [=, memory = MemoryRows()](JournalReader* reader, const QString& error) {
+            const QString failure = WriteJournalCsv(reader, filter, before, memory, path);
+            return std::function<void()>([=] {
+                if (self) {
+                    self->Exported(path, failure, error);
+                }
+            });
+        });
+}
+
+// This run's entries in memory that pass the filters, oldest first.
+std::vector<JournalEntry> JournalPanel::MemoryRows() const {
+    std::vector<JournalEntry> rows;
+    for (std::uint64_t after = 0;;) {
+        std::vector<JournalEntry> page = journal_.PageAfter(model_->filter(), after, 4096);
+        rows.insert(rows.end(), page.begin(), page.end());
+        if (page.size() < 4096) {
+            return rows;
+        }
+        after = page.back().seq;
+    }
+}
+
+void JournalPanel::Exported(const QString& path, const QString& failure,
+                            const QString& storeError) {
+    if (!failure.isEmpty()) {
+        status_->setText(failure);
+    } else if (!storeError.isEmpty()) {
+        status_->setText(tr("Exported this run's entries to %1; the earlier ones are missing: %2")
+                             .arg(path, storeError));
+    } else {
+        status_->setText(tr("Exported to %1.").arg(path));
+    }
+    emit exported(failure);
 }

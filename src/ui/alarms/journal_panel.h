@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "journal.h"
+#include "journal_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,7 +12,6 @@ class QDateTimeEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
-class JournalModel;
 
 // The journal part of the alarm window: every transition and event, newest first, read in
 // pages; filters by alarm, by kind and by time range; export of what passes the filters.
@@ -22,10 +23,13 @@ public:
 
     // Asks where to, then writes the entries that pass the filters there.
     void AskExportCsv();
-    // Empty on success, else the reason, which is also shown.
-    QString ExportCsvTo(const QString& path);
+    // Writes the entries that pass the filters, those of earlier runs too when the store
+    // is there (read on its thread); `exported` says how it went, as the window does.
+    void ExportCsvTo(const QString& path);
     // Says where the journal is kept.
     void SetKeptNote(const QString& note);
+    // Where the entries older than memory's are; none: memory alone.
+    void SetOlder(std::optional<OlderJournal> older);
 
     JournalModel* model() const { return model_; }
     QTableView* view() const { return view_; }
@@ -37,14 +41,21 @@ public:
     QDateTimeEdit* toEdit() const { return to_; }
     QLabel* status() const { return status_; }
 
+signals:
+    // Empty on success, else the reason.
+    void exported(const QString& failure);
+
 private:
     QWidget* BuildFilters();
     QWidget* BuildNotes();
     void ApplyFilter();
+    std::vector<JournalEntry> MemoryRows() const;
+    void Exported(const QString& path, const QString& failure, const QString& storeError);
 
     Journal& journal_;
     const JournalPages& pages_;
     JournalModel* model_;
+    std::optional<OlderJournal> older_;
     QTableView* view_ = nullptr;
     QComboBox* alarm_ = nullptr;
     QComboBox* kind_ = nullptr;
