@@ -4,7 +4,9 @@
 //     few entries pass;
 //   - the GUI thread's journalling of each stored answer when no alarm changes (the alarm
 //     board and the event journal as the panel's listeners), and when alarms flap;
-//   - ten alarm changes a second for an hour: what the journal keeps and its memory.
+//   - ten alarm changes a second for an hour: what the journal keeps and its memory;
+//   - a history store holding a million journal entries of earlier runs: the pages the
+//     window reads from it, cold and deep, and through filters, and its size.
 // Offscreen. Usage:
 //   bench_alarms                  every table
 //   bench_alarms --answers N      only N answers through the listeners (for callgrind)
@@ -20,11 +22,16 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "alarm_board.h"
 #include "alarms_window.h"
 #include "event_journal.h"
+#include "history_db.h"
 #include "journal_model.h"
 #include "journal_panel.h"
+#include "journal_reader.h"
 #include "manual_clock.h"
 
 namespace {
@@ -239,6 +246,62 @@ void Storm() {
                 ResidentKiB() - before, MsSince(start));
 }
 
+// A store of a year of a busy line, a hundred runs of ten thousand entries, as the panel
+// writes it; the pages the window asks of it.
+void StoreOfAMillion() {
+    constexpr std::int64_t kEntries = 1'000'000;
+    constexpr std::int64_t kPerRun = 10'000;
+    std::string folder = (std::filesystem::temp_directory_path() / "m7-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        return;
+    }
+    const std::string path = folder + "/history.sqlite";
+    {
+        HistoryDb db(path);
+        const std::int64_t line = db.LineId({"/dev/ttyUSB0", 1});
+        for (std::int64_t run = 0; run < kEntries / kPerRun; ++run) {
+            SqliteTransaction transaction(db.connection());
+            for (std::int64_t i = 0; i < kPerRun; ++i) {
+                JournalEntry entry = Made(run * kPerRun + i);
+                entry.seq = static_cast<std::uint64_t>(i + 1);
+                db.journal().Insert(line, {kStartMs + run * kPerRun * 30'000, entry});
+            }
+            transaction.Commit();
+        }
+        db.connection().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    struct stat info {};
+    stat(path.c_str(), &info);
+    std::printf("| a store with 1,000,000 journal entries (100 runs) | |\n|---|---|\n");
+    std::printf("| size on disk | %.1f MiB, %.0f bytes an entry |\n",
+                static_cast<double>(info.st_size) / 1048576.0,
+                static_cast<double>(info.st_size) / kEntries);
+    const auto timed = [&](const char* what, const JournalFilter& filter,
+                           const JournalCursor& before) {
+        std::vector<double> times;
+        std::size_t rows = 0;
+        for (int run = 0; run < 5; ++run) {
+            const Clock::time_point start = Clock::now();
+            JournalReader reader(path);
+            rows = reader.Page(filter, before, JournalModel::kPageSize).size();
+            times.push_back(MsSince(start));
+        }
+        std::printf("| %s, a page of %zu (opening included), median of 5 | %.2f ms |\n", what, rows,
+                    Median(times));
+    };
+    const std::int64_t lastRun = kStartMs + (kEntries / kPerRun - 1) * kPerRun * 30'000;
+    timed("the newest entries of earlier runs", {}, {lastRun + 1, 0});
+    timed("half a year back", {}, {kStartMs + kEntries / 2 * 30'000, 1});
+    JournalFilter commLost;
+    commLost.alarm = kCommunicationLost;
+    timed("\"Communication lost\" alone", commLost, {lastRun + 1, 0});
+    JournalFilter hour;
+    hour.fromMs = kStartMs + kEntries / 2 * 30'000;
+    hour.toMs = *hour.fromMs + 3600'000;
+    timed("one hour in the middle of the year", hour, {lastRun + 1, 0});
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -252,5 +315,6 @@ int main(int argc, char** argv) {
     OpenOnAMillion();
     PerAnswer();
     Storm();
+    StoreOfAMillion();
     return 0;
 }
