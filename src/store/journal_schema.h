@@ -26,6 +26,7 @@ CREATE TABLE journal (
     UNIQUE (run, seq)
 );
 CREATE INDEX journal_by_line_time ON journal (line, time);
+CREATE INDEX journal_by_time ON journal (time);
 CREATE TABLE alarm_states (
     line INTEGER NOT NULL,
     alarm TEXT NOT NULL,
