@@ -17,6 +17,7 @@
 #include "history_schema.h"
 #include "journal_model.h"
 #include "journal_panel.h"
+#include "journal_reader.h"
 #include "panel_history.h"
 #include "scratch_home.h"
 #include "sim_process.h"
@@ -73,6 +74,25 @@ protected:
             entries.push_back(model->EntryAt(row));
         }
         return entries;
+    }
+    // The events the store holds, oldest first, once it can be read.
+    static std::vector<JournalEvent> StoredEvents() {
+        std::vector<JournalEvent> events;
+        try {
+            JournalReader reader(Store());
+            reader.ForEach({}, {INT64_MAX, 0}, [&](const JournalRow& row) {
+                events.push_back(row.entry.event);
+                return true;
+            });
+        } catch (const std::exception&) {
+            events.clear();
+        }
+        return events;
+    }
+    void DeliverAlarms(std::uint16_t bits) {
+        state.PollPhase = 1;
+        const std::vector<std::uint8_t> bytes = BlockResponse({0, 0, 0, bits, 0, 0, 0, 0, 0, 0});
+        form->Comm1ReceiveData(&form->Comm1, bytes.data(), static_cast<quint16>(bytes.size()));
     }
     static QString KeptNote(AlarmsWindow* window) {
         QStringList texts;
@@ -185,11 +205,33 @@ TEST_F(AlarmsStoreTest, AStoreThatCannotBeWrittenLeavesTheJournalInMemory) {
         QTest::qWaitFor([&] { return KeptNote(window).contains("goes on in memory"); }, 2000));
     EXPECT_TRUE(KeptNote(window).contains("newer version of the panel"))
         << KeptNote(window).toStdString();
-    state.PollPhase = 1;
-    const std::vector<std::uint8_t> bytes = BlockResponse({0, 0, 0, 0x4, 0, 0, 0, 0, 0, 0});
-    form->Comm1ReceiveData(&form->Comm1, bytes.data(), static_cast<quint16>(bytes.size()));
+    DeliverAlarms(0x4);
     EXPECT_EQ(window->listModel()->rowCount(), 1);
     const std::vector<JournalEntry> entries = Journalled(window);
     EXPECT_EQ(CountOf(entries, kS, JournalEvent::Raised), 1U);
     EXPECT_EQ(SqliteDb(Store(), SQLITE_OPEN_READONLY).QueryInt("PRAGMA user_version"), 9);
+}
+
+// The panel's start is made before the store's recorder exists: it is in the store at
+// once, without waiting for another entry.
+TEST_F(AlarmsStoreTest, ThePanelsStartIsKeptAtOnce) {
+    StartPanel();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return StoredEvents() == std::vector<JournalEvent>{JournalEvent::PanelStarted}; },
+        5000));
+}
+
+// What happened while recording was switched off follows as soon as it is on again, with
+// nothing else happening.
+TEST_F(AlarmsStoreTest, WhatHappenedWhileRecordingWasOffFollowsWhenItIsOn) {
+    StartPanel();
+    form->history()->SetRecording(false);
+    DeliverAlarms(0x4);
+    form->history()->SetRecording(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return StoredEvents() ==
+                   std::vector<JournalEvent>{JournalEvent::PanelStarted, JournalEvent::Raised};
+        },
+        5000));
 }

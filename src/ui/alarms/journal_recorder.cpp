@@ -13,8 +13,9 @@ JournalRecorder::JournalRecorder(Journal& journal, AlarmBoard& board, PanelHisto
       run_(run), handedUpTo_(journal.firstKeptSeq()) {
     journal_.AddListener(*this);
     board_.AddWatcher(*this);
+    // The writer's state changes when it opens the store: what was made before (the
+    // panel's start) follows then, as it does when recording is switched on.
     connect(&history_, &PanelHistory::statusChanged, this, &JournalRecorder::CatchUp);
-    CatchUp();
     Restore();
 }
 
