@@ -195,21 +195,16 @@ TEST_F(JournalStoreTest, AStoreOfTheVersionBeforeIsBroughtUpToDate) {
     EXPECT_EQ(StoredAnswers(path_, kLine), std::vector<HistoryAnswer>{Answer(kT0, 0, 5)});
 }
 
+// The writer looks for old rows when it opens the store (and every ten minutes after).
 TEST_F(JournalStoreTest, OldEntriesGoAsTheLineEventsDo) {
+    Record(TwoRuns());
     HistoryWriterConfig config = TestConfig(path_);
     config.retention.summariesMs = kDayMs;
     config.nowMs = [] { return kT0 + kDayMs + 1500; };
     HistoryWriter writer(config);
-    writer.SetLine(kLine);
-    for (const JournalRow& row : TwoRuns()) {
-        writer.Record(row);
-    }
     const auto remaining = [this] {
         return SqliteDb(path_, SQLITE_OPEN_READONLY).QueryInt("SELECT count(*) FROM journal");
     };
     writer.Flush();
-    for (int pass = 0; pass < 100 && remaining() != 5; ++pass) {
-        writer.Flush();
-    }
     EXPECT_EQ(remaining(), 5) << "the first run's first two entries are over a day old";
 }
