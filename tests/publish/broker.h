@@ -30,6 +30,7 @@ public:
     bool Start();
     void Stop(); // SIGTERM: the broker saves its sessions
     bool running() const { return process_ != nullptr; }
+    pid_t pid() const { return process_ ? process_->pid() : -1; }
 
 private:
     void WriteConfig();
