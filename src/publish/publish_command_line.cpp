@@ -10,22 +10,20 @@
 
 namespace {
 
-QString Text(const char* source) {
-    return QCoreApplication::translate("Publishing", source);
-}
-
 std::optional<QString> ApplyHostPort(std::string_view authority, PublishSettings& settings) {
     std::string_view host = authority;
     std::string_view port;
     if (authority.starts_with('[')) {
         const std::size_t close = authority.find(']');
         if (close == std::string_view::npos) {
-            return Text("The broker address has a [ without its ].");
+            return QCoreApplication::translate("Publishing",
+                                               "The broker address has a [ without its ].");
         }
         host = authority.substr(1, close - 1);
         const std::string_view rest = authority.substr(close + 1);
         if (!rest.empty() && !rest.starts_with(':')) {
-            return Text("The broker address has text after its ].");
+            return QCoreApplication::translate("Publishing",
+                                               "The broker address has text after its ].");
         }
         port = rest.empty() ? rest : rest.substr(1);
     } else if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
@@ -33,7 +31,7 @@ std::optional<QString> ApplyHostPort(std::string_view authority, PublishSettings
         port = authority.substr(colon + 1);
     }
     if (host.empty()) {
-        return Text("The broker address has no host.");
+        return QCoreApplication::translate("Publishing", "The broker address has no host.");
     }
     settings.host = std::string(host);
     if (!port.empty()) {
@@ -41,7 +39,8 @@ std::optional<QString> ApplyHostPort(std::string_view authority, PublishSettings
         const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
         if (error != std::errc{} || end != port.data() + port.size() || value == 0 ||
             value > 65535) {
-            return Text("The broker port must be a number from 1 to 65535.");
+            return QCoreApplication::translate("Publishing",
+                                               "The broker port must be a number from 1 to 65535.");
         }
         settings.port = static_cast<std::uint16_t>(value);
     }
@@ -62,13 +61,15 @@ std::optional<QString> ApplyPublishUrl(std::string_view url, PublishSettings& se
         settings.port = kMqttTlsPort;
         url.remove_prefix(kTls.size());
     } else {
-        return Text("The broker address must start with mqtt:// or mqtts://.");
+        return QCoreApplication::translate(
+            "Publishing", "The broker address must start with mqtt:// or mqtts://.");
     }
     const std::size_t slash = url.find('/');
     const std::string_view authority = url.substr(0, slash);
     if (authority.find('@') != std::string_view::npos) {
-        return Text("The broker address must not carry a user name or password: give them "
-                    "in a file with --publish-credentials.");
+        return QCoreApplication::translate(
+            "Publishing", "The broker address must not carry a user name or password: give them "
+                          "in a file with --publish-credentials.");
     }
     if (const auto problem = ApplyHostPort(authority, settings)) {
         return problem;
@@ -85,20 +86,26 @@ std::optional<QString> ReadCredentialsFile(const std::string& path, PublishSetti
     const QString name = QString::fromStdString(path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return Text("The credentials file %1 cannot be read: %2.")
+        return QCoreApplication::translate("Publishing",
+                                           "The credentials file %1 cannot be read: %2.")
             .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Text("The credentials file %1 is not a regular file.").arg(name);
+        return QCoreApplication::translate("Publishing",
+                                           "The credentials file %1 is not a regular file.")
+            .arg(name);
     }
     if (info.st_uid != ::geteuid()) {
-        return Text("The credentials file %1 belongs to another user; it must be this user's "
-                    "own.")
+        return QCoreApplication::translate(
+                   "Publishing",
+                   "The credentials file %1 belongs to another user; it must be this user's "
+                   "own.")
             .arg(name);
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        return Text("The credentials file %1 may be read by others (mode %2): make it "
-                    "readable by its owner alone (chmod 600).")
+        return QCoreApplication::translate(
+                   "Publishing", "The credentials file %1 may be read by others (mode %2): make it "
+                                 "readable by its owner alone (chmod 600).")
             .arg(name)
             .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
     }
@@ -106,8 +113,10 @@ std::optional<QString> ReadCredentialsFile(const std::string& path, PublishSetti
     std::string user;
     std::string password;
     if (!std::getline(file, user) || !std::getline(file, password) || user.empty()) {
-        return Text("The credentials file %1 must hold the user name on its first line and "
-                    "the password on its second.")
+        return QCoreApplication::translate(
+                   "Publishing",
+                   "The credentials file %1 must hold the user name on its first line and "
+                   "the password on its second.")
             .arg(name);
     }
     settings.user = user;
@@ -131,7 +140,8 @@ PublishCommandLine ParsePublishArguments(const QStringList& arguments) {
         }
         line.given = true;
         if (i + 1 >= arguments.size()) {
-            line.problem = Text("%1 needs a value.").arg(argument);
+            line.problem =
+                QCoreApplication::translate("Publishing", "%1 needs a value.").arg(argument);
             return line;
         }
         *target = arguments[++i];
@@ -140,7 +150,8 @@ PublishCommandLine ParsePublishArguments(const QStringList& arguments) {
         return line;
     }
     if (url.isEmpty()) {
-        line.problem = Text("--publish-ca and --publish-credentials need --publish.");
+        line.problem = QCoreApplication::translate(
+            "Publishing", "--publish-ca and --publish-credentials need --publish.");
         return line;
     }
     PublishSettings& s = line.settings;
@@ -148,17 +159,18 @@ PublishCommandLine ParsePublishArguments(const QStringList& arguments) {
         line.problem = *problem;
         return line;
     }
-    line.summary << Text("Broker: %1").arg(url);
+    line.summary << QCoreApplication::translate("Publishing", "Broker: %1").arg(url);
     if (!ca.isEmpty()) {
         s.caFile = ca.toStdString();
-        line.summary << Text("CA file: %1").arg(ca);
+        line.summary << QCoreApplication::translate("Publishing", "CA file: %1").arg(ca);
     }
     if (!credentials.isEmpty()) {
         if (auto problem = ReadCredentialsFile(credentials.toStdString(), s)) {
             line.problem = *problem;
             return line;
         }
-        line.summary << Text("User name and password from %1").arg(credentials);
+        line.summary << QCoreApplication::translate("Publishing", "User name and password from %1")
+                            .arg(credentials);
     }
     s.enabled = true;
     return line;

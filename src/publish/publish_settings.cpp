@@ -8,16 +8,12 @@
 
 namespace {
 
-QString Text(const char* source) {
-    return QCoreApplication::translate("Publishing", source);
-}
-
 std::optional<QString> UnreadableFile(const std::string& path, const char* what) {
     if (path.empty() || ::access(path.c_str(), R_OK) == 0) {
         return std::nullopt;
     }
     return QCoreApplication::translate("Publishing", "The %1 %2 cannot be read: %3.")
-        .arg(Text(what), QString::fromStdString(path),
+        .arg(QCoreApplication::translate("Publishing", what), QString::fromStdString(path),
              QString::fromLocal8Bit(std::strerror(errno)));
 }
 
@@ -48,37 +44,45 @@ std::string DefaultClientId(std::string_view prefix) {
 
 std::optional<QString> PrefixProblem(std::string_view prefix) {
     if (prefix.empty()) {
-        return Text("The topic prefix is empty.");
+        return QCoreApplication::translate("Publishing", "The topic prefix is empty.");
     }
     if (prefix.find_first_of("+#") != std::string_view::npos) {
-        return Text("The topic prefix must not contain + or #: they are wildcards for "
-                    "subscribers, not allowed in a topic that is published.");
+        return QCoreApplication::translate(
+            "Publishing", "The topic prefix must not contain + or #: they are wildcards for "
+                          "subscribers, not allowed in a topic that is published.");
     }
     if (prefix.find('\0') != std::string_view::npos) {
-        return Text("The topic prefix must not contain a null character.");
+        return QCoreApplication::translate("Publishing",
+                                           "The topic prefix must not contain a null character.");
     }
     if (prefix.front() == '$') {
-        return Text("The topic prefix must not start with $: such topics belong to the broker.");
+        return QCoreApplication::translate(
+            "Publishing",
+            "The topic prefix must not start with $: such topics belong to the broker.");
     }
     if (prefix.front() == '/' || prefix.back() == '/' ||
         prefix.find("//") != std::string_view::npos) {
-        return Text("The topic prefix has an empty level (a / at its start or end, or //).");
+        return QCoreApplication::translate(
+            "Publishing", "The topic prefix has an empty level (a / at its start or end, or //).");
     }
     if (prefix.size() > 60000) {
-        return Text("The topic prefix is too long.");
+        return QCoreApplication::translate("Publishing", "The topic prefix is too long.");
     }
     return std::nullopt;
 }
 
 std::optional<QString> SettingsProblem(const PublishSettings& settings) {
     if (settings.host.empty()) {
-        return Text("No broker host is set.");
+        return QCoreApplication::translate("Publishing", "No broker host is set.");
     }
     if (settings.port == 0) {
-        return Text("The broker port must be between 1 and 65535.");
+        return QCoreApplication::translate("Publishing",
+                                           "The broker port must be between 1 and 65535.");
     }
     if (settings.certFile.empty() != settings.keyFile.empty()) {
-        return Text("A client certificate needs its key file, and a key file its certificate.");
+        return QCoreApplication::translate(
+            "Publishing",
+            "A client certificate needs its key file, and a key file its certificate.");
     }
     if (settings.tls) {
         for (const auto& [path, what] :
@@ -91,7 +95,7 @@ std::optional<QString> SettingsProblem(const PublishSettings& settings) {
         }
     }
     if (!settings.password.empty() && settings.user.empty()) {
-        return Text("A password is set without a user name.");
+        return QCoreApplication::translate("Publishing", "A password is set without a user name.");
     }
     return PrefixProblem(settings.prefix);
 }
