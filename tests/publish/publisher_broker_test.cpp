@@ -85,12 +85,13 @@ TEST(PublisherBroker, ASubscriberSeesOnlineStatesEventsAndOfflineOnClose) {
     EXPECT_DOUBLE_EQ(Value(state, "voltage")["value"].toDouble(), 230.3);
     EXPECT_EQ(Value(state, "voltage")["quality"].toString(), "good");
 
-    // Polling off: an event, and a state that says the values are stale now.
+    // Polling off: an event, and a state that says the values are stale now, well before
+    // they would turn stale by age.
     listener.LineChanged(LineChange::PollingOff, clock.Now(), {});
     std::optional<Heard> off;
     std::optional<Heard> stale;
     while (!off || !stale) {
-        auto heard = dashboard.Next();
+        auto heard = dashboard.Next(BlockQuality::kFreshFor / 2);
         ASSERT_TRUE(heard);
         (heard->topic == prefix + "/events" ? off : stale) = std::move(heard);
     }
