@@ -60,9 +60,9 @@ protected:
         QSettings(QStringLiteral("m7-panel"), QStringLiteral("m7-panel")).clear();
     }
 
-    std::unique_ptr<PanelPublishing> Make(PublishCommandLine line = {}) {
+    std::unique_ptr<PanelPublishing> Make() {
         auto publishing = std::make_unique<PanelPublishing>(
-            clock_, keeper_, std::move(line),
+            clock_, keeper_,
             [] {
                 return PanelPublishing::Line{QStringLiteral("/dev/ttyUSB0"), 3};
             },
@@ -183,8 +183,8 @@ TEST_F(PublishingTest, ShowsWhatTheCommandLineSetAndWhatThePublisherDoes) {
     Broker broker;
     ASSERT_TRUE(broker.Start());
     const QString url = QStringLiteral("mqtt://127.0.0.1:%1/plant/m7").arg(broker.port());
-    auto publishing = Make(ParsePublishArguments({"m7-panel", "--publish", url}));
-    publishing->Start();
+    auto publishing = Make();
+    publishing->Start(ParsePublishArguments({"m7-panel", "--publish", url}));
     PublishingWindow window(*publishing, nullptr);
     window.show();
     EXPECT_TRUE(Text(window, "commandLine").contains(url));
@@ -197,8 +197,8 @@ TEST_F(PublishingTest, ShowsWhatTheCommandLineSetAndWhatThePublisherDoes) {
         << Text(window, "counters").toStdString();
 
     const auto refused = ParsePublishArguments({"m7-panel", "--publish", "mqtt://b/a/#"});
-    auto other = Make(refused);
-    other->Start();
+    auto other = Make();
+    other->Start(refused);
     PublishingWindow refusedWindow(*other, nullptr);
     EXPECT_TRUE(Text(refusedWindow, "commandLine").startsWith("refused: "));
     EXPECT_EQ(other->Status().state, PublisherState::Off);

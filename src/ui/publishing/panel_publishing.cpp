@@ -5,11 +5,10 @@
 #include "password_keeper.h"
 #include "publish_store.h"
 
-PanelPublishing::PanelPublishing(const PanelClock& clock, PasswordKeeper& keeper,
-                                 PublishCommandLine commandLine, LineSource line,
+PanelPublishing::PanelPublishing(const PanelClock& clock, PasswordKeeper& keeper, LineSource line,
                                  PasswordAsker asker, QObject* parent)
-    : QObject(parent), listener_(clock), keeper_(keeper), commandLine_(std::move(commandLine)),
-      line_(std::move(line)), asker_(std::move(asker)) {}
+    : QObject(parent), listener_(clock), keeper_(keeper), line_(std::move(line)),
+      asker_(std::move(asker)) {}
 
 PanelPublishing::~PanelPublishing() {
     listener_.SetPublisher(nullptr);
@@ -25,7 +24,8 @@ PublisherStatus PanelPublishing::Status() const {
     return publisher_ ? publisher_->Status() : PublisherStatus{};
 }
 
-void PanelPublishing::Start() {
+void PanelPublishing::Start(PublishCommandLine commandLine) {
+    commandLine_ = std::move(commandLine);
     if (commandLine_.given) {
         settings_ = commandLine_.settings;
         StartPublisher();

@@ -26,12 +26,13 @@ public:
     // Asks the operator for the password of the user; nothing if they declined.
     using PasswordAsker = std::function<std::optional<QString>(const PublishSettings&)>;
 
-    PanelPublishing(const PanelClock& clock, PasswordKeeper& keeper, PublishCommandLine commandLine,
-                    LineSource line, PasswordAsker asker, QObject* parent = nullptr);
+    PanelPublishing(const PanelClock& clock, PasswordKeeper& keeper, LineSource line,
+                    PasswordAsker asker, QObject* parent = nullptr);
     ~PanelPublishing() override;
 
-    // Starts what the command line or the kept settings ask for.
-    void Start();
+    // Starts what the command line (when it gave any publishing option) or else the kept
+    // settings ask for.
+    void Start(PublishCommandLine commandLine = {});
     // The window's settings: kept (the password in the keyring) and put in force.
     void Apply(const PublishSettings& settings);
 
