@@ -18,11 +18,11 @@ std::string CheckClientId(const PublishSettings& settings) {
 
 } // namespace
 
-ConnectionCheck CheckConnection(const PublishSettings& settings) {
-    if (const auto problem = SettingsProblem(settings)) {
-        return {false, *problem};
-    }
-    MqttConnection connection(settings, CheckClientId(settings), nullptr);
+namespace {
+
+// One attempt: the facts of the connection, accepted or not.
+ConnectionFacts Attempt(const PublishSettings& settings, MqttConnection::Protocol protocol) {
+    MqttConnection connection(settings, CheckClientId(settings), nullptr, protocol);
     const auto deadline = PublisherLoop::Clock::now() + PublisherLoop::kAnswerTime;
     bool running = connection.Start();
     while (running && !connection.Accepted()) {
@@ -41,8 +41,27 @@ ConnectionCheck CheckConnection(const PublishSettings& settings) {
     }
     if (connection.Accepted()) {
         connection.Disconnect();
+    }
+    return connection.Facts();
+}
+
+} // namespace
+
+ConnectionCheck CheckConnection(const PublishSettings& settings) {
+    if (const auto problem = SettingsProblem(settings)) {
+        return {false, *problem};
+    }
+    ConnectionFacts facts = Attempt(settings, MqttConnection::Protocol::Mqtt5);
+    if (RefusedMqtt5(facts)) {
+        facts = Attempt(settings, MqttConnection::Protocol::Mqtt311);
+        if (facts.accepted) {
+            return {true, QCoreApplication::translate(
+                              "Publishing", "The broker accepted the connection (MQTT 3.1.1).")};
+        }
+    }
+    if (facts.accepted) {
         return {true, QCoreApplication::translate("Publishing", "The broker accepted the "
                                                                 "connection.")};
     }
-    return {false, ConnectionFailureText(connection.Facts())};
+    return {false, ConnectionFailureText(facts)};
 }

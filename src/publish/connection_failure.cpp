@@ -35,7 +35,8 @@ QString Refusal(const ConnectionFacts& facts) {
     case MQTT_RC_CLIENTID_NOT_VALID:
         return QCoreApplication::translate("Publishing", "The broker refused the client id.");
     case MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION:
-        return QCoreApplication::translate("Publishing", "The broker does not speak MQTT 5.");
+        return QCoreApplication::translate("Publishing", "The broker does not speak MQTT 5: "
+                                                         "using MQTT 3.1.1.");
     case MQTT_RC_BANNED:
         return QCoreApplication::translate(
             "Publishing", "The broker refused the connection: this client is banned.");
@@ -146,6 +147,10 @@ QString ConnectionFailureText(const ConnectionFacts& facts) {
     }
     return QCoreApplication::translate("Publishing", "The connection to %1 failed: %2.")
         .arg(Where(facts), QString::fromUtf8(mosquitto_strerror(facts.libraryError)));
+}
+
+bool RefusedMqtt5(const ConnectionFacts& facts) {
+    return facts.refusal == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION;
 }
 
 QString RefusedMessageText(const std::string& what, std::size_t bytes, int reason) {

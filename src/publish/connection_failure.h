@@ -22,6 +22,8 @@ struct ConnectionFacts {
 };
 
 QString ConnectionFailureText(const ConnectionFacts& facts);
+// The broker refused MQTT 5 (brokers before Mosquitto 1.6 speak only 3.1.1).
+bool RefusedMqtt5(const ConnectionFacts& facts);
 
 // Why the broker refused a message, from its reason code.
 QString RefusedMessageText(const std::string& what, std::size_t bytes, int reason);

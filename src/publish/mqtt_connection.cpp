@@ -25,7 +25,7 @@ const char* OrNull(const std::string& text) {
 } // namespace
 
 MqttConnection::MqttConnection(const PublishSettings& settings, const std::string& clientId,
-                               const Will* will) {
+                               const Will* will, Protocol protocol) {
     InitLibrary();
     facts_.host = settings.host;
     facts_.port = settings.port;
@@ -35,7 +35,7 @@ MqttConnection::MqttConnection(const PublishSettings& settings, const std::strin
         End(MOSQ_ERR_NOMEM);
         return;
     }
-    if (!Configure(settings, will)) {
+    if (!Configure(settings, will, protocol)) {
         ended_ = true;
     }
 }
@@ -46,8 +46,10 @@ MqttConnection::~MqttConnection() {
     }
 }
 
-bool MqttConnection::Configure(const PublishSettings& settings, const Will* will) {
-    mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+bool MqttConnection::Configure(const PublishSettings& settings, const Will* will,
+                               Protocol protocol) {
+    mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION,
+                         protocol == Protocol::Mqtt5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
     mosquitto_int_option(handle_, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_v5_callback_set(handle_, OnConnect);
     mosquitto_disconnect_v5_callback_set(handle_, OnDisconnect);

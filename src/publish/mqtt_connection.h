@@ -2,7 +2,8 @@
 
 // One connection to the broker on libmosquitto, driven from the caller's own thread and
 // poll(): the caller waits on Socket() (and for writing while WantWrite()), then calls
-// Service(). MQTT 5, every message QoS 1. Only the thread that made it may use it.
+// Service(). MQTT 5, or 3.1.1 for a broker that refused 5; every message QoS 1. Only the
+// thread that made it may use it.
 
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ public:
         int reason; // the broker's reason code: below 128 accepted
     };
 
-    MqttConnection(const PublishSettings& settings, const std::string& clientId, const Will* will);
+    enum class Protocol { Mqtt5, Mqtt311 };
+
+    MqttConnection(const PublishSettings& settings, const std::string& clientId, const Will* will,
+                   Protocol protocol = Protocol::Mqtt5);
     ~MqttConnection();
     MqttConnection(const MqttConnection&) = delete;
     MqttConnection& operator=(const MqttConnection&) = delete;
@@ -56,7 +60,7 @@ private:
     static void OnPublish(mosquitto*, void* self, int mid, int reason, const mosquitto_property*);
     static void OnLog(mosquitto*, void* self, int level, const char* text);
     void End(int libraryError);
-    bool Configure(const PublishSettings& settings, const Will* will);
+    bool Configure(const PublishSettings& settings, const Will* will, Protocol protocol);
 
     mosquitto* handle_ = nullptr;
     ConnectionFacts facts_;

@@ -56,7 +56,7 @@ void PublisherLoop::Attempt() {
     status_.state = PublisherState::Connecting;
     Report();
     const MqttConnection::Will will{settings_.prefix + "/status", kOffline};
-    connection_ = std::make_unique<MqttConnection>(settings_, settings_.clientId, &will);
+    connection_ = std::make_unique<MqttConnection>(settings_, settings_.clientId, &will, protocol_);
     answerDeadline_ = Clock::now() + kAnswerTime;
     if (!connection_->Start()) {
         Failed();
@@ -204,12 +204,20 @@ void PublisherLoop::TakeAcks() {
 }
 
 void PublisherLoop::Failed() {
-    status_.lastError = ConnectionFailureText(connection_->Facts());
+    const ConnectionFacts facts = connection_->Facts();
+    status_.lastError = ConnectionFailureText(facts);
     connection_.reset();
     events_.ConnectionLost();
     otherMids_.clear();
     stateMid_ = 0;
     stateDue_ = state_.has_value();
+    if (RefusedMqtt5(facts) && protocol_ == MqttConnection::Protocol::Mqtt5) {
+        // An older broker: at once again, in the version it speaks.
+        protocol_ = MqttConnection::Protocol::Mqtt311;
+        nextAttempt_ = Clock::now();
+        status_.state = PublisherState::Connecting;
+        return;
+    }
     const std::chrono::seconds wait = backoff_.Next();
     nextAttempt_ = Clock::now() + wait;
     status_.state = PublisherState::Waiting;

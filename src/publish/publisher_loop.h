@@ -48,6 +48,7 @@ private:
     std::unique_ptr<MqttConnection> connection_;
     bool stopping_ = false;
     Backoff backoff_;
+    MqttConnection::Protocol protocol_ = MqttConnection::Protocol::Mqtt5;
     Clock::time_point nextAttempt_{};
     Clock::time_point answerDeadline_{};
     std::optional<StateSnapshot> state_;

@@ -5,6 +5,7 @@
 
 #include "broker.h"
 #include "connection_check.h"
+#include "old_broker.h"
 #include "test_certificates.h"
 
 namespace {
@@ -103,4 +104,10 @@ TEST(ConnectionCheck, ACertificateForAnotherHostIsRefused) {
     settings.tls = true;
     settings.caFile = ca.certFile;
     ExpectCheck(settings, {false, "is not for localhost"}, "certificate for another host");
+}
+
+TEST(ConnectionCheck, ABrokerThatSpeaksOnlyMqtt311IsUsedInThatVersion) {
+    OldBroker broker;
+    ExpectCheck(To(broker.port()), {true, "accepted the connection (MQTT 3.1.1)"}, "old broker");
+    EXPECT_EQ(broker.refusedMqtt5(), 1);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "broker.h"
+#include "old_broker.h"
 #include "publish_listener.h"
 #include "publisher.h"
 #include "snapshot_fixture.h"
@@ -269,4 +270,20 @@ TEST(Publisher, APrefixWithAWildcardIsRefusedWithItsReason) {
     const PublisherStatus status = publisher.Status();
     EXPECT_EQ(status.state, PublisherState::Off);
     EXPECT_TRUE(status.lastError.contains("+ or #")) << status.lastError.toStdString();
+}
+
+TEST(PublisherBroker, ABrokerThatSpeaksOnlyMqtt311GetsEverythingInThatVersion) {
+    OldBroker broker;
+    PublishSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = static_cast<std::uint16_t>(broker.port());
+    settings.prefix = "m7/test/old/1";
+    Publisher publisher(settings);
+    const PublisherStatus status = WaitFor(publisher, IsConnected);
+    EXPECT_TRUE(IsConnected(status));
+    EXPECT_TRUE(status.lastError.contains("MQTT 3.1.1")) << status.lastError.toStdString();
+    publisher.Event({0, "test", "e", "e", {}});
+    EXPECT_EQ(
+        WaitFor(publisher, [](const PublisherStatus& s) { return s.published >= 2; }).published, 2U)
+        << "online and the event, acknowledged";
 }
