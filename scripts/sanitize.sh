@@ -2,7 +2,8 @@
 # Runs the tests under sanitizers, each build in a tree of its own:
 #   build-asan  AddressSanitizer (with leak checks) and UBSan: the whole suite;
 #   build-tsan  ThreadSanitizer: the tests where threads meet, that is the serial
-#               component, the window's port, line and input tests and the end-to-end tests.
+#               component, the window's port, line and input tests, the end-to-end tests,
+#               and the publisher's thread against real brokers.
 # A sanitizer report fails its test; the script exits non-zero if any test failed.
 set -euo pipefail
 
@@ -23,7 +24,8 @@ M7_BUILD_DIR=$asan M7_CMAKE_ARGS=-DM7_SANITIZE=address,undefined "$root/scripts/
 echo "== ASan + UBSan: whole suite"
 ctest --test-dir "$asan" --output-on-failure -j2 --timeout 600 || status=1
 
-tsan_targets=(m7_serial_tests m7_ui_tests m7_e2e_tests)
+tsan_targets=(m7_serial_tests m7_ui_tests m7_e2e_tests m7_publish_broker_tests
+    m7_publishing_window_tests)
 cmake -S "$root" -B "$tsan" -G Ninja -DM7_SANITIZE=thread >/dev/null
 cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 
@@ -35,6 +37,8 @@ selected=$( (
     echo PortTest
     echo InputTest
     suites "$tsan/tests/e2e/m7_e2e_tests"
+    suites "$tsan/tests/publish/m7_publish_broker_tests"
+    suites "$tsan/tests/publish/m7_publishing_window_tests"
 ) | paste -sd'|')
 echo "== TSan: $selected"
 ctest --test-dir "$tsan" --output-on-failure -j2 --timeout 600 -R "^($selected)\." || status=1
