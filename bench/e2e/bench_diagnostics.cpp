@@ -181,9 +181,10 @@ void PrintRecordCosts() {
     time("Request, 8-byte read request", [&] { record.Request(LineClock::now(), request, true); });
     time("Delivery, 25-byte good answer", [&] {
         record.Request(LineClock::now(), request, true);
-        record.Delivery(LineClock::now(), answer, state);
+        record.Delivery(record.Judge(LineClock::now(), answer, state));
     });
-    time("Delivery, 4096 bytes of noise", [&] { record.Delivery(LineClock::now(), noise, state); });
+    time("Delivery, 4096 bytes of noise",
+         [&] { record.Delivery(record.Judge(LineClock::now(), noise, state)); });
 }
 
 } // namespace

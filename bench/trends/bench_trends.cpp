@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_from_image.h"
 #include "trends_window.h"
 
 namespace {
@@ -52,9 +53,15 @@ RegisterImage Image(long answer) {
     return image;
 }
 
+// A line that goes quiet now and then: for 7 s every 2 minutes no block answers, so every
+// block's lines break 720 times a day.
+bool Quiet(long answer, bool gaps) {
+    return gaps && answer % 120 >= 113;
+}
+
 void Answer(TrendSamples& samples, long answer) {
-    samples.AddAnswer(static_cast<std::uint8_t>(answer % 3), Image(answer),
-                      kStartMs + answer * 1000);
+    samples.Answer(AnswerFromImage(static_cast<std::uint8_t>(answer % 3), Image(answer),
+                                   kStartMs + answer * 1000));
 }
 
 class PaintCounter : public QObject {
@@ -86,48 +93,58 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+std::size_t SeriesCount(const TrendsWindow& window) {
+    std::size_t count = 0;
+    for (TrendChartView* view : window.views()) {
+        count += static_cast<std::size_t>(view->plot()->series().size());
     }
-    QApplication app(argc, argv);
-    const int refreshes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const long day = static_cast<long>(kTrendHistoryMs / 1000);
+    return count;
+}
 
+// A day of samples, then one refresh a second at each span, the 1 min span again last
+// (after the day has been drawn).
+void RunDay(bool gaps, int refreshes) {
+    const long day = static_cast<long>(kTrendHistoryMs / 1000);
     const long before = ResidentKiB();
     TrendSamples samples;
     long answer = 0;
     for (; answer < day; ++answer) {
-        Answer(samples, answer);
+        if (!Quiet(answer, gaps)) {
+            Answer(samples, answer);
+        }
     }
     const long filled = ResidentKiB();
     qint64 now = kStartMs + answer * 1000;
-    TrendsWindow window(samples);
-    window.SetClock([&now] { return now; });
+    PanelClock clock([&now] { return FromSteadyMs(now); }, [&now] { return now; });
+    TrendsWindow window(samples, clock);
     window.resize(900, 860);
     window.show();
     QApplication::processEvents();
     PaintCounter counter(window);
 
-    std::printf("Trend window, a day of samples (%ld answers), one refresh a second: add an "
+    std::printf("\nTrend window, a day of samples (%ld answers%s), one refresh a second: add an "
                 "answer, redraw, paint; offscreen 900 x 860, %d refreshes a span\n\n",
-                answer, refreshes);
+                answer, gaps ? ", no answer for 7 s every 2 minutes" : ", no gaps", refreshes);
     std::printf("| span | wall median ms | wall max ms | CPU median ms | CPU max ms | of it redraw "
-                "(CPU median ms) | paints per refresh |\n"
-                "|---|---|---|---|---|---|---|\n");
+                "(CPU median ms) | paints per refresh | line series |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     const struct {
         const char* name;
         qint64 ms;
-    } spans[] = {{"1 min", 60'000}, {"1 h", 3'600'000}, {"24 h", kTrendHistoryMs}};
+    } spans[] = {{"1 min", 60'000},
+                 {"1 h", 3'600'000},
+                 {"24 h", kTrendHistoryMs},
+                 {"1 min, after 24 h", 60'000}};
     for (const auto& span : spans) {
         window.SetSpan(span.ms);
         QApplication::processEvents();
         std::vector<double> times, cpu, redraw;
         counter.paints = 0;
         for (int i = 0; i < refreshes; ++i) {
-            Answer(samples, answer++);
+            if (!Quiet(answer, gaps)) {
+                Answer(samples, answer);
+            }
+            ++answer;
             now += 1000;
             const Clock::time_point start = Clock::now();
             const double cpuStart = CpuMs();
@@ -139,14 +156,26 @@ int main(int argc, char** argv) {
             redraw.push_back(cpuRedrawn - cpuStart);
             cpu.push_back(CpuMs() - cpuStart);
         }
-        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n", span.name, Median(times),
-                    *std::max_element(times.begin(), times.end()), Median(cpu),
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %zu |\n", span.name,
+                    Median(times), *std::max_element(times.begin(), times.end()), Median(cpu),
                     *std::max_element(cpu.begin(), cpu.end()), Median(redraw),
-                    static_cast<double>(counter.paints) / refreshes);
+                    static_cast<double>(counter.paints) / refreshes, SeriesCount(window));
     }
-    std::printf("\nSamples of a day: %zu bytes held (%.2f MiB); resident memory %ld KiB before, "
+    std::printf("\nSamples of the day: %zu bytes held (%.2f MiB); resident memory %ld KiB before, "
                 "%ld KiB after filling (+%ld KiB), %ld KiB with the window open.\n",
                 samples.MemoryBytes(), static_cast<double>(samples.MemoryBytes()) / (1 << 20),
                 before, filled, filled - before, ResidentKiB());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int refreshes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    RunDay(false, refreshes);
+    RunDay(true, refreshes);
     return 0;
 }

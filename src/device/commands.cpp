@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "register_map.h"
 #include "text_conv.h"
 
 namespace {
 
-constexpr std::uint8_t kRunStopRegister = 3;
-constexpr std::uint8_t kSetpointRegister = 0;
 constexpr std::uint8_t kTimeoutTicks = 3;
+// The codes the command-code box shows for a stop and a run command.
+constexpr std::int32_t kStopCode = 1111;
+constexpr std::int32_t kRunCode = 3333;
 
 void MarkOutstanding(ProtocolState& state, std::uint8_t reg, std::uint16_t value) {
     state.WritePending = 1;
@@ -39,11 +41,11 @@ CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, boo
                              std::uint8_t address) {
     std::int32_t code = 0;
     if (caption == "STOP") {
-        MarkOutstanding(state, kRunStopRegister, 1);
-        code = 1111;
+        MarkOutstanding(state, regmap::kRunState.reg, regmap::kStopValue);
+        code = kStopCode;
     } else if (caption == "RUN") {
-        MarkOutstanding(state, kRunStopRegister, 0);
-        code = 3333;
+        MarkOutstanding(state, regmap::kRunState.reg, regmap::kRunValue);
+        code = kRunCode;
     } else {
         return {};
     }
@@ -52,7 +54,7 @@ CommandResult RunStopCommand(ProtocolState& state, std::string_view caption, boo
 
 CommandResult SetpointCommand(ProtocolState& state, double position, bool communicationOn,
                               std::uint8_t address) {
-    MarkOutstanding(state, kSetpointRegister, RoundedLow16(position));
+    MarkOutstanding(state, regmap::kSetpoint.reg, RoundedLow16(position));
     return {GoesOut(communicationOn, address), std::nullopt};
 }
 

@@ -3,34 +3,32 @@
 #include <algorithm>
 
 #include "crc16.h"
+#include "frames.h"
+#include "register_map.h"
 
 namespace {
 
 constexpr std::size_t kKeptBytes = 255;
-constexpr std::size_t kBlockAnswerBytes = 25;
-constexpr std::size_t kExceptionBytes = 5;
-constexpr std::uint8_t kReadFunction = 0x03;
-constexpr std::uint8_t kWriteFunction = 0x06;
-constexpr std::uint8_t kBlockByteCount = 0x14;
-constexpr std::uint8_t kExceptionBit = 0x80;
-constexpr std::uint8_t kBlockRegisters = 10;
 
 std::uint16_t Word(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(high << 8 | low);
 }
 
+std::uint16_t CrcOf(std::span<const std::uint8_t> bytes, std::size_t covered) {
+    return CalcCrc16(bytes.data(), static_cast<std::int32_t>(covered));
+}
+
 // The CRC of the first `covered` bytes against the two that follow, low byte first.
 bool CrcHolds(std::span<const std::uint8_t> bytes, std::size_t covered) {
-    if (bytes.size() < covered + 2) {
+    if (bytes.size() < covered + kCrcBytes) {
         return false;
     }
-    const std::uint16_t sum = CalcCrc16(bytes.data(), static_cast<std::int32_t>(covered));
-    return sum == Word(bytes[covered], bytes[covered + 1]);
+    return CrcOf(bytes, covered) == Word(bytes[covered], bytes[covered + 1]);
 }
 
 bool IsException(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= kExceptionBytes && (bytes[1] & kExceptionBit) != 0 &&
-           CrcHolds(bytes, kExceptionBytes - 2);
+    return bytes.size() >= kExceptionAnswerBytes && (bytes[1] & kExceptionBit) != 0 &&
+           CrcHolds(bytes, kExceptionAnswerBytes - kCrcBytes);
 }
 
 LineEntry Delivered(LineClock::time_point time, std::span<const std::uint8_t> bytes) {
@@ -68,11 +66,14 @@ void ClassifyEcho(LineEntry& entry, const LineEntry* lastRequest, bool awaiting)
 }
 
 bool IsBlockAnswer(const LineEntry& entry) {
-    return entry.bytes[1] == kReadFunction && entry.bytes[2] == kBlockByteCount;
+    return entry.bytes[1] == kReadHoldingFunction && entry.bytes[2] == kBlockByteCount;
 }
 
-// Otherwise the delivery is taken as the answer to the last read request: whole, its CRC
-// over the first 23 bytes, function 03 and byte count 20, as the decoder requires.
+// Otherwise the delivery is taken as the answer to the last read request, and only a whole
+// block answer is stored: function 03, byte count 20, and a CRC over its first 23 bytes.
+// A shorter frame (a write echo, an exception answer) followed by zeros has a zero CRC
+// residue, and random noise passes a 16-bit CRC once in 65,536 deliveries; the length,
+// the function code and the byte count keep both out. The slave address is not examined.
 void ClassifyAnswer(LineEntry& entry, std::uint8_t phase, const LineEntry* lastRequest,
                     bool awaiting) {
     entry.nothingAsked = !awaiting;
@@ -80,7 +81,7 @@ void ClassifyAnswer(LineEntry& entry, std::uint8_t phase, const LineEntry* lastR
     entry.block = phase;
     if (IsException(entry.bytes)) {
         MarkException(entry);
-    } else if (CrcHolds(entry.bytes, kBlockAnswerBytes - 2)) {
+    } else if (CrcHolds(entry.bytes, kBlockCrcCoveredBytes)) {
         if (!IsBlockAnswer(entry)) {
             entry.event = LineEvent::NotBlockAnswer;
             entry.function = entry.bytes[1];
@@ -91,9 +92,11 @@ void ClassifyAnswer(LineEntry& entry, std::uint8_t phase, const LineEntry* lastR
         }
     } else if (entry.length < kBlockAnswerBytes) {
         entry.event = LineEvent::TooShort;
+    } else if (entry.length > kBlockAnswerBytes) {
+        entry.event = LineEvent::TooLong;
     } else {
-        entry.event =
-            entry.length > kBlockAnswerBytes ? LineEvent::TooLong : LineEvent::CrcMismatch;
+        entry.event = LineEvent::CrcMismatch;
+        entry.crc = CrcOf(entry.bytes, kBlockCrcCoveredBytes);
     }
     if (awaiting && entry.event == LineEvent::GoodAnswer) {
         entry.responseTime = entry.time - lastRequest->time;
@@ -110,11 +113,11 @@ LineEntry DescribeRequest(LineClock::time_point time, std::span<const std::uint8
         entry.event = LineEvent::RequestNotSent;
         entry.portOpen = portOpen;
     } else {
-        entry.event =
-            entry.function == kWriteFunction ? LineEvent::WriteRequest : LineEvent::ReadRequest;
+        entry.event = entry.function == kWriteSingleFunction ? LineEvent::WriteRequest
+                                                             : LineEvent::ReadRequest;
     }
-    if (frame.size() >= 6) {
-        entry.block = static_cast<std::uint8_t>(frame[3] / kBlockRegisters);
+    if (frame.size() >= kRequestBytes - kCrcBytes) {
+        entry.block = BlockOf(frame[3]);
         entry.reg = Word(frame[2], frame[3]);
         entry.value = Word(frame[4], frame[5]);
     }

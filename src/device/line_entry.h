@@ -44,7 +44,8 @@ bool IsFailure(LineEvent event);
 // Port events are counted since start only: "since opened" says nothing about them.
 bool IsPortEvent(LineEvent event);
 
-// One entry. The decoded fields each mean something for some events only.
+// One entry; for a delivery, the one verdict on it that the decoder acts on and the
+// record and its texts show. The decoded fields each mean something for some events only.
 struct LineEntry {
     LineClock::time_point time;
     LineEvent event = LineEvent::ReadRequest;
@@ -61,5 +62,11 @@ struct LineEntry {
     bool nothingAsked = false;                       // deliveries: no request was waiting for one
     bool portOpen = true;     // requests not sent: false when the port was closed
     bool echoOfWrite = false; // exceptions and echoes: the delivery ended a command
+    std::uint16_t crc = 0;    // CRC mismatches: the CRC the first 23 bytes call for, as sent
     std::string text;         // port opened: the settings; opening failed: why
 };
+
+// The verdicts under which the decoder stores a delivery as the polled block.
+inline bool Stores(const LineEntry& entry) {
+    return entry.event == LineEvent::GoodAnswer || entry.event == LineEvent::OtherAddress;
+}

@@ -14,18 +14,21 @@ void LineRecord::Request(LineClock::time_point time, std::span<const std::uint8_
     Add(std::move(entry));
 }
 
-void LineRecord::Delivery(LineClock::time_point time, std::span<const std::uint8_t> bytes,
-                          const ProtocolState& before) {
-    LineEntry entry =
-        ClassifyDelivery(time, bytes, before, lastRequest_ ? &*lastRequest_ : nullptr, awaiting_);
+LineEntry LineRecord::Judge(LineClock::time_point time, std::span<const std::uint8_t> bytes,
+                            const ProtocolState& before) const {
+    return ClassifyDelivery(time, bytes, before, lastRequest_ ? &*lastRequest_ : nullptr,
+                            awaiting_);
+}
+
+void LineRecord::Delivery(LineEntry verdict) {
     awaiting_ = false;
-    if (entry.event == LineEvent::GoodAnswer) {
-        lastGood_ = time;
-        if (entry.responseTime) {
-            times_.Add(*entry.responseTime);
+    if (verdict.event == LineEvent::GoodAnswer) {
+        lastGood_ = verdict.time;
+        if (verdict.responseTime) {
+            times_.Add(*verdict.responseTime);
         }
     }
-    Add(std::move(entry));
+    Add(std::move(verdict));
 }
 
 void LineRecord::PollTick(LineClock::time_point time) {

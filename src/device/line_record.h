@@ -31,9 +31,12 @@ public:
 
     // A request handed to the serial line; `sent` is false when the line refused it.
     void Request(LineClock::time_point time, std::span<const std::uint8_t> frame, bool sent);
-    // A delivery, before the decoder takes it, with the state the decoder will see.
-    void Delivery(LineClock::time_point time, std::span<const std::uint8_t> bytes,
-                  const ProtocolState& before);
+    // The verdict on a delivery, given the state the decoder is about to see and what the
+    // record knows of the request it answers.
+    LineEntry Judge(LineClock::time_point time, std::span<const std::uint8_t> bytes,
+                    const ProtocolState& before) const;
+    // Records a delivery by its verdict.
+    void Delivery(LineEntry verdict);
     // A poll tick: a read request still without any delivery went unanswered.
     void PollTick(LineClock::time_point time);
     // The command time-out ended the wait for an echo.

@@ -6,25 +6,25 @@
 
 namespace {
 
-constexpr std::array<std::uint8_t, 2> kBlock0{0, 3};
-constexpr std::array<std::uint8_t, 4> kBlock1{10, 11, 12, 13};
-constexpr std::array<std::uint8_t, 4> kBlock2{20, 21, 22, 23};
-
 constexpr std::int64_t kMaxOffsetMs = std::numeric_limits<std::uint32_t>::max();
+// No block carries more quantities than this.
+constexpr std::size_t kMostKept = 5;
 
 } // namespace
 
-std::span<const std::uint8_t> TrendRegisters(std::uint8_t block) {
-    switch (block) {
-    case 0:
-        return kBlock0;
-    case 1:
-        return kBlock1;
-    case 2:
-        return kBlock2;
-    default:
-        throw std::out_of_range("no such block");
-    }
+std::span<const Quantity> TrendQuantities(std::uint8_t block) {
+    static const auto kKept = [] {
+        std::array<std::vector<Quantity>, kBlockCount> kept;
+        for (std::uint8_t b = 0; b < kBlockCount; ++b) {
+            for (const Quantity& q : BlockQuantities(b)) {
+                if (q.id != QuantityId::VoltageTop) {
+                    kept.at(b).push_back(q);
+                }
+            }
+        }
+        return kept;
+    }();
+    return kKept.at(block);
 }
 
 TrendBlockRing::TrendBlockRing(std::size_t registerCount, std::size_t capacity)
@@ -125,21 +125,29 @@ std::size_t TrendBlockRing::MemoryBytes() const {
 }
 
 TrendSamples::TrendSamples(std::size_t capacityPerBlock)
-    : blocks_{TrendBlockRing(TrendRegisters(0).size(), capacityPerBlock),
-              TrendBlockRing(TrendRegisters(1).size(), capacityPerBlock),
-              TrendBlockRing(TrendRegisters(2).size(), capacityPerBlock)} {}
+    : blocks_{TrendBlockRing(TrendQuantities(0).size(), capacityPerBlock),
+              TrendBlockRing(TrendQuantities(1).size(), capacityPerBlock),
+              TrendBlockRing(TrendQuantities(2).size(), capacityPerBlock)} {}
 
-void TrendSamples::AddAnswer(std::uint8_t block, const RegisterImage& image, std::int64_t timeMs) {
-    const std::span<const std::uint8_t> regs = TrendRegisters(block);
-    std::array<std::uint16_t, 4> values{};
-    std::transform(regs.begin(), regs.end(), values.begin(),
-                   [&image](std::uint8_t reg) { return image[reg]; });
-    TrendBlockRing& ring = blocks_.at(block);
+void TrendSamples::Answer(const BlockAnswer& answer) {
+    const std::span<const Quantity> kept = TrendQuantities(answer.block);
+    std::array<std::uint16_t, kMostKept> values{};
+    std::transform(kept.begin(), kept.end(), values.begin(),
+                   [&answer](const Quantity& q) { return answer.Register(q.reg); });
+    const std::int64_t timeMs = SteadyMs(answer.time);
+    TrendBlockRing& ring = blocks_.at(answer.block);
     const bool silentTooLong =
-        ring.size() > 0 && timeMs - ring[ring.size() - 1].timeMs > kTrendGapMs;
-    ring.Add(timeMs, std::span<const std::uint16_t>(values).first(regs.size()),
-             breakPending_.at(block) || silentTooLong);
-    breakPending_.at(block) = false;
+        ring.size() > 0 && timeMs - ring.TimeAt(ring.size() - 1) > kTrendGapMs;
+    ring.Add(timeMs, std::span<const std::uint16_t>(values).first(kept.size()),
+             breakPending_.at(answer.block) || silentTooLong);
+    breakPending_.at(answer.block) = false;
+}
+
+void TrendSamples::LineChanged(LineChange change, PanelTime, std::string_view) {
+    if (change == LineChange::PortClosed || change == LineChange::DeviceLost ||
+        change == LineChange::PollingOff) {
+        AddBreak();
+    }
 }
 
 void TrendSamples::AddBreak() {

@@ -6,21 +6,21 @@
 #include <span>
 #include <vector>
 
-#include "register_image.h"
+#include "panel_events.h"
+#include "register_map.h"
 
-// Three blocks answer in turn, one a second: each block once every poll cycle.
-inline constexpr std::int64_t kTrendPollCycleMs = 3000;
-// A block silent for longer than two cycles breaks its lines.
-inline constexpr std::int64_t kTrendGapMs = 2 * kTrendPollCycleMs;
+// The quantities of a block the trends keep, in register order: all the block carries
+// but the voltage gauge's top, which is a setting of the display, not a measurement.
+std::span<const Quantity> TrendQuantities(std::uint8_t block);
+
+// A block silent for longer than two poll cycles breaks its lines.
+inline constexpr std::int64_t kTrendGapMs = 2 * kPollCycleMs;
 inline constexpr std::int64_t kTrendHistoryMs = 24LL * 60 * 60 * 1000;
 // One day of answers of one block at the poll rate.
-inline constexpr std::size_t kTrendBlockCapacity = kTrendHistoryMs / kTrendPollCycleMs;
-inline constexpr std::uint8_t kTrendBlockCount = 3;
+inline constexpr std::size_t kTrendBlockCapacity = kTrendHistoryMs / kPollCycleMs;
 
-// The registers of each block that the trends keep, in the order a sample holds them.
-std::span<const std::uint8_t> TrendRegisters(std::uint8_t block);
-
-// One answer of one block as kept: its time, the raw registers, and whether a line
+// One answer of one block as kept: its time (steady milliseconds, see SteadyMs), the raw
+// registers of the block's trend quantities in register order, and whether a line
 // drawn through the block's samples must not join it to the sample before (always so
 // for the oldest).
 struct TrendSample {
@@ -36,7 +36,7 @@ class TrendBlockRing {
 public:
     TrendBlockRing(std::size_t registerCount, std::size_t capacity);
 
-    // Times never run backwards here: a clock set back stamps samples with the last time.
+    // Times are steady, so they never run backwards; one that did would take the last time.
     void Add(std::int64_t timeMs, std::span<const std::uint16_t> registers, bool startsSegment);
 
     std::size_t size() const { return size_; }
@@ -71,13 +71,13 @@ private:
 };
 
 // Every good block answer of the run, kept for the trend window, and the breaks where
-// the line went quiet on purpose (port closed, communication off).
-class TrendSamples {
+// the line went quiet on purpose or by accident (port closed or lost, polling off).
+class TrendSamples : public PanelListener {
 public:
     explicit TrendSamples(std::size_t capacityPerBlock = kTrendBlockCapacity);
 
-    // The block's registers, just stored in the image by a good answer.
-    void AddAnswer(std::uint8_t block, const RegisterImage& image, std::int64_t timeMs);
+    void Answer(const BlockAnswer& answer) override;
+    void LineChanged(LineChange change, PanelTime time, std::string_view detail) override;
     // No line joins a sample before this call to one after it.
     void AddBreak();
 
@@ -85,6 +85,6 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    std::array<TrendBlockRing, kTrendBlockCount> blocks_;
-    std::array<bool, kTrendBlockCount> breakPending_{true, true, true};
+    std::array<TrendBlockRing, kBlockCount> blocks_;
+    std::array<bool, kBlockCount> breakPending_{true, true, true};
 };

@@ -7,12 +7,14 @@
 namespace {
 
 std::size_t SlotOf(const TrendSeries& series) {
-    const std::span<const std::uint8_t> regs = TrendRegisters(series.block);
-    const auto found = std::find(regs.begin(), regs.end(), series.reg);
-    if (found == regs.end()) {
+    const std::span<const Quantity> kept = TrendQuantities(series.block());
+    const auto found = std::find_if(kept.begin(), kept.end(), [&series](const Quantity& q) {
+        return q.id == series.quantity->id;
+    });
+    if (found == kept.end()) {
         throw std::invalid_argument("register not kept for the trends");
     }
-    return static_cast<std::size_t>(found - regs.begin());
+    return static_cast<std::size_t>(found - kept.begin());
 }
 
 // The samples that fall into one slice of the time range, reduced as they come.
@@ -84,9 +86,9 @@ std::pair<std::size_t, std::size_t> Span(const TrendBlockRing& ring, std::int64_
 
 double Scaled(const TrendSeries& series, std::uint16_t raw) {
     if (series.bit >= 0) {
-        return (raw >> series.bit) & 1U;
+        return BitSet(raw, static_cast<std::uint8_t>(series.bit)) ? 1.0 : 0.0;
     }
-    return static_cast<double>(raw) / series.divisor;
+    return series.quantity->Scaled(raw);
 }
 
 } // namespace
@@ -97,7 +99,7 @@ double TrendValue(const TrendSeries& series, const TrendSample& sample) {
 
 std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const TrendSeries& series,
                                         std::int64_t fromMs, std::int64_t toMs, int columns) {
-    const TrendBlockRing& ring = samples.Block(series.block);
+    const TrendBlockRing& ring = samples.Block(series.block());
     const std::size_t slot = SlotOf(series);
     const auto [begin, end] = Span(ring, fromMs, toMs);
     const std::int64_t width = std::max<std::int64_t>(toMs - fromMs, 1);
@@ -109,7 +111,9 @@ std::vector<TrendSegment> TrendSegments(const TrendSamples& samples, const Trend
         const std::int64_t timeMs = ring.TimeAt(i);
         const std::int64_t index =
             std::clamp<std::int64_t>((timeMs - fromMs) * slices / width, -1, slices);
-        const bool newSegment = ring.StartsSegmentAt(i) || i == begin;
+        // A break shows where at least one column stays empty; one narrower than a column
+        // cannot be seen at this range, and keeping it would only add segments.
+        const bool newSegment = i == begin || (ring.StartsSegmentAt(i) && index - columnIndex > 1);
         if (newSegment || index != columnIndex) {
             if (!segments.empty()) {
                 column.AppendTo(segments.back());
@@ -142,7 +146,7 @@ std::optional<TrendSample> TrendNearest(const TrendSamples& samples, std::uint8_
     if (after > 0 && (!nearest || timeMs - ring[after - 1].timeMs < nearest->timeMs - timeMs)) {
         nearest = ring[after - 1];
     }
-    if (nearest && std::abs(nearest->timeMs - timeMs) > kTrendPollCycleMs) {
+    if (nearest && std::abs(nearest->timeMs - timeMs) > kPollCycleMs) {
         return std::nullopt;
     }
     return nearest;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 // One Modbus RTU request as it goes on the wire: six bytes of body, CRC low byte first.
 using RequestFrame = std::array<std::uint8_t, 8>;
@@ -15,6 +16,7 @@ inline constexpr std::uint8_t kExceptionBit = 0x80;
 inline constexpr std::size_t kExceptionAnswerBytes = 5;
 // Every frame ends in its CRC, two bytes.
 inline constexpr std::size_t kCrcBytes = 2;
+inline constexpr std::size_t kRequestBytes = std::tuple_size_v<RequestFrame>;
 
 // Read holding registers (function 03) of `count` registers from `start`.
 RequestFrame BuildReadRequest(std::uint8_t address, std::uint8_t start, std::uint8_t count);

@@ -1,6 +1,5 @@
 #include "tform1.h"
 
-#include <QDateTime>
 #include <QThread>
 
 #include "commands.h"
@@ -27,7 +26,9 @@ std::string Utf8(const QString& text) {
 
 TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image),
-      reconnect_(Comm1, Timer1) {
+      line_(state, image, clock_), reconnect_(Comm1, Timer1) {
+    listeners().Add(quality_);
+    listeners().Add(trendSamples_);
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();
@@ -102,7 +103,7 @@ void TForm1::ConnectEvents() {
 // Windows beside the designed one open from a right click on its panels.
 void TForm1::ShowTrends() {
     if (trendsWindow_ == nullptr) {
-        trendsWindow_ = new TrendsWindow(trendSamples_, this);
+        trendsWindow_ = new TrendsWindow(trendSamples_, clock_, this);
         trendsWindow_->move(frameGeometry().topRight() + QPoint(8, 0));
     }
     trendsWindow_->show();
@@ -126,7 +127,7 @@ void TForm1::Send(const RequestFrame& frame, unsigned long pauseMs) {
     const std::vector<std::uint8_t> out =
         HexTextToBytes(FrameToHexText(frame.data(), frame.size()));
     const bool sent = Comm1.QueueWrite(out.data(), static_cast<quint16>(out.size()));
-    lineRecord_.Request(LineClock::now(), out, sent);
+    line_.Request(out, sent);
     QThread::msleep(pauseMs);
 }
 
@@ -167,12 +168,12 @@ void TForm1::EndPortWait(bool reopened) {
     SetPortLampTip({});
     if (reopened) {
         SetPortLamp(true);
-        lineRecord_.PortReconnected(LineClock::now(), PortSettingsText());
+        line_.PortReopened(PortSettingsText());
     }
 }
 
 void TForm1::Timer1Timer() {
-    lineRecord_.PollTick(LineClock::now());
+    line_.PollTick();
     const PollTickResult tick = PollTick(state_, CheckBox2->isChecked());
     SetLinkLamp(tick.lamp);
     if (tick.requestStart) {
@@ -182,21 +183,15 @@ void TForm1::Timer1Timer() {
 
 // Enabling the running timer must not restart it: the next tick decides.
 void TForm1::CheckBox2Click() {
-    if (!CheckBox2->isChecked()) {
-        trendSamples_.AddBreak();
-    }
+    line_.PollingSwitched(CheckBox2->isChecked());
     if (!Timer1.isActive()) {
         Timer1.start();
     }
 }
 
 void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength) {
-    lineRecord_.Delivery(LineClock::now(), {Buffer, BufferLength}, state_);
-    const DeliveryResult result = DecodeDelivery(state_, image_, Buffer, BufferLength);
+    const DeliveryResult result = line_.Delivery({Buffer, BufferLength});
     SetLinkLamp(result.lamp);
-    if (result.storedBlock) {
-        trendSamples_.AddAnswer(*result.storedBlock, image_, QDateTime::currentMSecsSinceEpoch());
-    }
     if (result.storedBlock == 2) {
         Memo12->setText(QString::fromStdString(CycleCountText(++completedCycles_)));
     }
@@ -205,10 +200,9 @@ void TForm1::Comm1ReceiveData(TComm*, const quint8* Buffer, quint16 BufferLength
 // The device went away: no line, no link. The button keeps "关闭串口", so a click
 // ends the waiting for the device to come back.
 void TForm1::Comm1RequestHangup(TComm*) {
-    trendSamples_.AddBreak();
     SetLinkLamp(LampChange::Darken);
     SetPortLamp(false);
-    lineRecord_.DeviceLost(LineClock::now());
+    line_.DeviceLost();
     reconnect_.Start();
 }
 
@@ -235,21 +229,19 @@ void TForm1::ComboBox6Change(const QString& text) {
 void TForm1::BitBtn7Click() {
     if (BitBtn7->text() != kOpenCaption) {
         reconnect_.Stop();
-        trendSamples_.AddBreak();
         BitBtn7->setText(kOpenCaption);
         Comm1.ClosePort();
         SetPortLamp(false);
-        lineRecord_.PortClosed(LineClock::now());
+        line_.PortClosed();
         return;
     }
     BitBtn7->setText(kCloseCaption);
     SetPortLamp(true);
     try {
         Comm1.OpenPort();
-        lineRecord_.PortOpened(LineClock::now(), PortSettingsText());
+        line_.PortOpened(PortSettingsText());
     } catch (...) {
-        lineRecord_.PortOpenFailed(LineClock::now(),
-                                   OpenFailure::Reason(std::current_exception()).toStdString());
+        line_.PortOpenFailed(OpenFailure::Reason(std::current_exception()).toStdString());
         OpenFailure::Show(this, kOpenFailedText, std::current_exception());
         BitBtn7->setText(kOpenCaption);
         SetPortLamp(false);

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "block_quality.h"
 #include "frames.h"
-#include "line_record.h"
+#include "panel_clock.h"
+#include "panel_line.h"
 #include "port_reconnect.h"
 #include "protocol_state.h"
 #include "register_image.h"
@@ -52,8 +54,12 @@ public:
 
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
-    const LineRecord& lineRecord() const { return lineRecord_; }
+    const LineRecord& lineRecord() const { return line_.record(); }
     const TrendSamples& trendSamples() const { return trendSamples_; }
+    const BlockQuality& quality() const { return quality_; }
+    // Where every stored answer and change of the line goes; views add themselves here.
+    PanelListeners& listeners() { return line_.listeners(); }
+    PanelClock& clock() { return clock_; }
 
 private:
     void ApplyDesignSettings();
@@ -73,10 +79,12 @@ private:
     ProtocolState& state_;
     RegisterImage& image_;
     std::int32_t completedCycles_ = 0; // good block-2 answers since start, shown on Memo12
-    LineRecord lineRecord_{LineClock::now()};
+    PanelClock clock_;
+    PanelLine line_;
+    BlockQuality quality_;
+    TrendSamples trendSamples_;
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;
-    PortReconnect reconnect_; // waits for a device that went away while open
-    TrendSamples trendSamples_;
+    PortReconnect reconnect_;              // waits for a device that went away while open
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
 };

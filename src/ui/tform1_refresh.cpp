@@ -1,5 +1,6 @@
 // The twice-a-second copy of the register image onto the widgets.
 #include "commands.h"
+#include "register_map.h"
 #include "tform1.h"
 
 namespace {
@@ -7,42 +8,36 @@ namespace {
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-double Tenths(std::uint16_t reg) {
-    return reg / 10.0;
-}
-
-bool Bit(std::uint16_t reg, int bit) {
-    return (reg >> bit & 1u) != 0;
-}
-
 } // namespace
 
 void TForm1::Timer2Timer() {
-    iAnalogOutput3->setValue(Tenths(image_[10]));
-    iLedBar1->setPosition(Tenths(image_[10]));
-    iAnalogOutput4->setValue(Tenths(image_[11]));
-    iLedBar2->setPosition(Tenths(image_[11]));
-    iAnalogOutput2->setValue(image_[0] / 100.0);
-    iThermometer1->setPosition(image_[12]);
-    iAnalogOutput1->setValue(image_[12]);
+    const auto value = [this](const Quantity& q) { return q.Scaled(image_[q.reg]); };
+    iAnalogOutput3->setValue(value(regmap::kInput));
+    iLedBar1->setPosition(value(regmap::kInput));
+    iAnalogOutput4->setValue(value(regmap::kOutput));
+    iLedBar2->setPosition(value(regmap::kOutput));
+    iAnalogOutput2->setValue(value(regmap::kSetpoint));
+    iThermometer1->setPosition(value(regmap::kTemperature));
+    iAnalogOutput1->setValue(value(regmap::kTemperature));
     if (WriteTimeoutStep(state_)) {
-        lineRecord_.CommandGivenUp(LineClock::now());
+        line_.CommandGivenUp();
     }
 
-    const bool running = Bit(image_[3], 0);
+    const bool running = BitSet(image_[regmap::kRunState.reg], regmap::kRunning.bit);
     iSwitchLed1->setActiveColor(running ? kLime : kRed);
     iSwitchLed1->setCaption(running ? "STOP" : "RUN");
 
     TiLedRound* const alarms[] = {iLedRound1, iLedRound2, iLedRound3, iLedRound4, iLedRound5,
                                   iLedRound6, iLedRound7, iLedRound8, iLedRound9};
-    for (int bit = 0; bit < 9; ++bit) {
-        alarms[bit]->setActiveColor(Bit(image_[13], bit) ? kRed : kLime);
+    for (std::size_t i = 0; i < regmap::kAlarmBits.size(); ++i) {
+        const bool set = BitSet(image_[regmap::kAlarms.reg], regmap::kAlarmBits[i].bit);
+        alarms[i]->setActiveColor(set ? kRed : kLime);
     }
 
-    iAnalogDisplay1->setValue(Tenths(image_[20]));
-    iAnalogDisplay2->setValue(Tenths(image_[21]));
-    iAnalogDisplay3->setValue(Tenths(image_[22]));
-    iAnalogDisplay4->setValue(Tenths(image_[23]));
-    iLinearGauge1->setPositionMax(Tenths(image_[15]));
-    iLinearGauge1->setPosition(Tenths(image_[23]));
+    iAnalogDisplay1->setValue(value(regmap::kCurrentR));
+    iAnalogDisplay2->setValue(value(regmap::kCurrentS));
+    iAnalogDisplay3->setValue(value(regmap::kCurrentT));
+    iAnalogDisplay4->setValue(value(regmap::kVoltage));
+    iLinearGauge1->setPositionMax(value(regmap::kVoltageTop));
+    iLinearGauge1->setPosition(value(regmap::kVoltage));
 }

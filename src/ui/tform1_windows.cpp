@@ -45,13 +45,13 @@ void TForm1::AddWindowsOnDemand() {
                          [this] { ShowDiagnostics(); });
     panelMenu_->AddEntry(tr("Trends…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                          [this] { ShowTrends(); });
-    new LinkLampTip(lineRecord_, {Image14, Image7}, this);
+    new LinkLampTip(line_.record(), {Image14, Image7}, this);
 }
 
 void TForm1::ShowDiagnostics() {
     if (diagnostics_ == nullptr) {
         diagnostics_ = new DiagnosticsWindow(
-            lineRecord_, [this] { return LineSettingsNow(); }, this);
+            line_.record(), [this] { return LineSettingsNow(); }, this);
         PlaceBeside(*diagnostics_, *this);
     }
     diagnostics_->show();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "block_response.h"
-#include "decoder.h"
+#include "decode_bytes.h"
 
 namespace {
 
@@ -183,8 +183,8 @@ TEST(DecodeDelivery, OneDeliveryAtATime) {
         state.ResponseReceived = c.responseBefore;
         DeliveryResult result;
         for (const Bytes& delivery : c.deliveries) {
-            result = DecodeDelivery(state, image, delivery.data(),
-                                    static_cast<std::uint16_t>(delivery.size()));
+            result = DecodeBytes(state, image, delivery.data(),
+                                 static_cast<std::uint16_t>(delivery.size()));
             EXPECT_TRUE(std::all_of(state.RxBuffer.begin(), state.RxBuffer.end(), [](auto b) {
                 return b == 0;
             })) << c.what;
@@ -215,7 +215,7 @@ TEST(DecodeDelivery, ShortFramesWithTheirOwnCrcAreNotAnswers) {
         ProtocolState state;
         RegisterImage image;
         const auto result =
-            DecodeDelivery(state, image, frame.data(), static_cast<std::uint16_t>(frame.size()));
+            DecodeBytes(state, image, frame.data(), static_cast<std::uint16_t>(frame.size()));
         EXPECT_EQ(result.lamp, LampChange::Darken) << frame.size();
         EXPECT_EQ(state.ResponseReceived, 0) << frame.size();
         EXPECT_EQ(image.Registers, RegisterImage{}.Registers) << frame.size();
@@ -248,7 +248,7 @@ TEST(DecodeDelivery, OnlyReadAnswersOfTwentyBytesAreStored) {
         frame.push_back(static_cast<std::uint8_t>(sum & 0xFF));
         ProtocolState state;
         RegisterImage image;
-        const auto result = DecodeDelivery(state, image, frame.data(), 25);
+        const auto result = DecodeBytes(state, image, frame.data(), 25);
         const std::string what = "address " + std::to_string(c.address) + " function " +
                                  std::to_string(c.function) + " count " +
                                  std::to_string(c.byteCount);
@@ -263,9 +263,9 @@ TEST(DecodeDelivery, OnlyReadAnswersOfTwentyBytesAreStored) {
 TEST(DecodeDelivery, ImageKeepsValuesAcrossFailures) {
     ProtocolState state;
     RegisterImage image;
-    DecodeDelivery(state, image, kWorked.data(), 25);
+    DecodeBytes(state, image, kWorked.data(), 25);
     const Bytes noise(40, 0x5A);
-    DecodeDelivery(state, image, noise.data(), 40);
+    DecodeBytes(state, image, noise.data(), 40);
     EXPECT_EQ(image[0], 5000);
     EXPECT_EQ(image[3], 1);
 }

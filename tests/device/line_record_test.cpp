@@ -30,6 +30,12 @@ Bytes Sealed(Bytes body) {
     return body;
 }
 
+// A delivery as the panel hands it over: judged, then recorded by its verdict.
+void Deliver(LineRecord& record, LineClock::time_point time, const Bytes& bytes,
+             const ProtocolState& before) {
+    record.Delivery(record.Judge(time, bytes, before));
+}
+
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -79,10 +85,10 @@ LineEntry Classified(const DeliveryCase& c) {
     ProtocolState state;
     state.PollPhase = 1;
     if (c.sent == Sent::ReadAnswered) {
-        record.Delivery(At(1050), kAnswer, state);
+        Deliver(record, At(1050), kAnswer, state);
     }
     state.WritePending = c.writePending;
-    record.Delivery(At(1115), c.delivery, state);
+    Deliver(record, At(1115), c.delivery, state);
     return record.at(record.endSeq() - 1);
 }
 
@@ -231,7 +237,7 @@ TEST(LineRecordSequence, UnansweredOnceATickAndNeverAfterADelivery) {
     EXPECT_TRUE(last.bytes.empty());
 
     record.Request(At(4000), kRead1, true);
-    record.Delivery(At(4100), Corrupted(kAnswer), state);
+    Deliver(record, At(4100), Corrupted(kAnswer), state);
     record.PollTick(At(5000));
     EXPECT_EQ(record.count(LineEvent::Unanswered, LineRecord::Span::SinceStart), 3u)
         << "a bad answer is still an answer";
@@ -267,7 +273,7 @@ TEST(LineRecordSequence, CountersSinceStartAndSinceOpened) {
     record.PortOpened(At(10), "/dev/ttyUSB0 19200 8N1");
     for (int i = 0; i < 3; ++i) {
         record.Request(At(100 + i), kRead1, true);
-        record.Delivery(At(200 + i), kAnswer, state);
+        Deliver(record, At(200 + i), kAnswer, state);
     }
     EXPECT_EQ(record.count(LineEvent::RequestNotSent, LineRecord::Span::SinceOpened), 0u)
         << "a refusal before the opening";
@@ -277,7 +283,7 @@ TEST(LineRecordSequence, CountersSinceStartAndSinceOpened) {
     EXPECT_FALSE(record.at(record.endSeq() - 1).portOpen);
     record.PortReconnected(At(500), "/dev/ttyUSB0 19200 8N1");
     record.Request(At(600), kRead1, true);
-    record.Delivery(At(700), kAnswer, state);
+    Deliver(record, At(700), kAnswer, state);
     record.PortClosed(At(800));
 
     using S = LineRecord::Span;
@@ -312,7 +318,7 @@ TEST(LineRecordTimes, FiguresOverTheLast100Answers) {
         int now = 0;
         for (const int ms : c.ms) {
             record.Request(At(now), kRead1, true);
-            record.Delivery(At(now + ms), kAnswer, state);
+            Deliver(record, At(now + ms), kAnswer, state);
             now += 1000;
         }
         const auto figures = record.responseTimes().figures();
@@ -349,8 +355,8 @@ TEST(LineRecordTimes, OnlyGoodAnswersToAWaitingRequestAreTimed) {
     LineRecord record(kStart);
     ProtocolState state;
     record.Request(At(0), kRead1, true);
-    record.Delivery(At(50), Corrupted(kAnswer), state);
-    record.Delivery(At(80), kAnswer, state); // the same request cannot be answered twice
+    Deliver(record, At(50), Corrupted(kAnswer), state);
+    Deliver(record, At(80), kAnswer, state); // the same request cannot be answered twice
     EXPECT_FALSE(record.responseTimes().figures());
     EXPECT_EQ(record.lastGoodAnswer(), At(80));
 }
@@ -358,7 +364,7 @@ TEST(LineRecordTimes, OnlyGoodAnswersToAWaitingRequestAreTimed) {
 TEST(LineRecordLog, KeepsTheLast10000EntriesAndTheLastFailure) {
     LineRecord record(kStart);
     ProtocolState state;
-    record.Delivery(At(0), kNoise, state);
+    Deliver(record, At(0), kNoise, state);
     for (std::size_t i = 0; i < LineRecord::kKeptEntries + 4; ++i) {
         record.Request(At(static_cast<int>(i) + 1), kRead1, true);
     }
@@ -374,7 +380,7 @@ TEST(LineRecordLog, KeepsTheLast10000EntriesAndTheLastFailure) {
     EXPECT_EQ(record.count(LineEvent::ReadRequest, LineRecord::Span::SinceStart),
               LineRecord::kKeptEntries + 4)
         << "clearing the log keeps the counters";
-    record.Delivery(At(20000), Sealed({0x01, 0x83, 0x02}), state);
+    Deliver(record, At(20000), Sealed({0x01, 0x83, 0x02}), state);
     EXPECT_EQ(record.at(record.firstSeq()).event, LineEvent::ExceptionResponse);
     EXPECT_EQ(record.lastFailure()->code, 0x02);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "block_response.h"
-#include "decoder.h"
+#include "decode_bytes.h"
 #include "poll_tick.h"
 
 namespace {
@@ -36,7 +36,7 @@ Outcome RunScript(const std::string& script) {
                 out.sent.push_back(*tick.requestStart);
             }
         } else if (event == 'R' || event == 'E') {
-            apply(DecodeDelivery(state, image, answer.data(), 25).lamp);
+            apply(DecodeBytes(state, image, answer.data(), 25).lamp);
         } else if (event == 'W') {
             state.WritePending = 1;
         }

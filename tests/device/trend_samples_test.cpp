@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "answer_from_image.h"
 #include "trend_samples.h"
 #include "trend_series.h"
 
@@ -32,8 +33,9 @@ RegisterImage RunningImage() {
 void FeedCycles(TrendSamples& samples, const RegisterImage& image, std::int64_t startMs,
                 int cycles) {
     for (int c = 0; c < cycles; ++c) {
-        for (std::uint8_t block = 0; block < kTrendBlockCount; ++block) {
-            samples.AddAnswer(block, image, startMs + c * kTrendPollCycleMs + block * 1000);
+        for (std::uint8_t block = 0; block < kBlockCount; ++block) {
+            samples.Answer(
+                AnswerFromImage(block, image, startMs + c * kPollCycleMs + block * 1000));
         }
     }
 }
@@ -75,16 +77,16 @@ TEST(TrendSeries, ValuesAreScaledAsTheRefreshShowsThem) {
         {"current T / 10", trend::kCurrentT, 12.7},
         {"voltage / 10", trend::kVoltage, 230.1},
         {"run state is bit 0 only", trend::kRunning, 0.0},
-        {"alarm bit 0", trend::Alarm(0), 1.0},
-        {"alarm bit 1", trend::Alarm(1), 0.0},
-        {"alarm bit 8", trend::Alarm(8), 1.0},
+        {"alarm bit 0", trend::Alarm(regmap::kAlarmBits[0]), 1.0},
+        {"alarm bit 1", trend::Alarm(regmap::kAlarmBits[1]), 0.0},
+        {"alarm bit 8", trend::Alarm(regmap::kAlarmBits[8]), 1.0},
     };
     TrendSamples samples;
     FeedCycles(samples, RunningImage(), kT0, 1);
     for (const Case& c : cases) {
         const std::vector<TrendSegment> segments = AllOf(samples, c.series);
         ASSERT_EQ(segments.size(), 1U) << c.name;
-        const std::int64_t time = kT0 + c.series.block * 1000;
+        const std::int64_t time = kT0 + c.series.block() * 1000;
         EXPECT_EQ(segments[0], (TrendSegment{{time, c.value}})) << c.name;
     }
 }
@@ -92,9 +94,9 @@ TEST(TrendSeries, ValuesAreScaledAsTheRefreshShowsThem) {
 TEST(TrendSamples, EachAnswerAddsOneSampleOfItsBlockOnly) {
     TrendSamples samples;
     RegisterImage image = RunningImage();
-    samples.AddAnswer(1, image, kT0);
+    samples.Answer(AnswerFromImage(1, image, kT0));
     image.Registers[12] = 30;
-    samples.AddAnswer(1, image, kT0 + 3000);
+    samples.Answer(AnswerFromImage(1, image, kT0 + 3000));
     EXPECT_EQ(samples.Block(0).size(), 0U);
     EXPECT_EQ(samples.Block(2).size(), 0U);
     ASSERT_EQ(samples.Block(1).size(), 2U);
@@ -117,14 +119,14 @@ TEST(TrendSamples, SilenceLongerThanTwoCyclesBreaksTheLine) {
         {"one failed answer, asked again a second later", 4000, {5}},
         {"exactly two cycles", kTrendGapMs, {5}},
         {"just over two cycles", kTrendGapMs + 1, {3, 2}},
-        {"three cycles silent", 4 * kTrendPollCycleMs, {3, 2}},
+        {"three cycles silent", 4 * kPollCycleMs, {3, 2}},
     };
     const RegisterImage image = RunningImage();
     for (const Case& c : cases) {
         TrendSamples samples;
         const std::int64_t times[] = {0, 3000, 6000, 6000 + c.silenceMs, 9000 + c.silenceMs};
         for (const std::int64_t t : times) {
-            samples.AddAnswer(1, image, kT0 + t);
+            samples.Answer(AnswerFromImage(1, image, kT0 + t));
         }
         EXPECT_EQ(SegmentSizes(AllOf(samples, trend::kTemperature)), c.segmentSizes) << c.what;
     }
@@ -135,11 +137,11 @@ TEST(TrendSamples, ABreakSplitsEveryBlockAtItsNextAnswer) {
     const RegisterImage image = RunningImage();
     FeedCycles(samples, image, kT0, 2);
     samples.AddBreak(); // port closed and opened again within a second
-    FeedCycles(samples, image, kT0 + 2 * kTrendPollCycleMs, 2);
+    FeedCycles(samples, image, kT0 + 2 * kPollCycleMs, 2);
     for (const TrendSeries& series : {trend::kSetpoint, trend::kTemperature, trend::kVoltage}) {
         const std::vector<TrendSegment> segments = AllOf(samples, series);
-        ASSERT_EQ(SegmentSizes(segments), (std::vector<std::size_t>{2, 2})) << int(series.block);
-        EXPECT_EQ(segments[1][0].timeMs, kT0 + 6000 + series.block * 1000);
+        ASSERT_EQ(SegmentSizes(segments), (std::vector<std::size_t>{2, 2})) << int(series.block());
+        EXPECT_EQ(segments[1][0].timeMs, kT0 + 6000 + series.block() * 1000);
     }
 }
 
@@ -147,25 +149,25 @@ TEST(TrendSamples, TheRingKeepsTheNewestUpToItsCapacity) {
     TrendSamples samples(4);
     const RegisterImage image = RunningImage();
     for (int i = 0; i < 6; ++i) {
-        samples.AddAnswer(2, image, kT0 + i * kTrendPollCycleMs);
+        samples.Answer(AnswerFromImage(2, image, kT0 + i * kPollCycleMs));
     }
     const TrendBlockRing& ring = samples.Block(2);
     ASSERT_EQ(ring.size(), 4U);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(ring[i].timeMs, kT0 + static_cast<std::int64_t>(i + 2) * kTrendPollCycleMs);
+        EXPECT_EQ(ring[i].timeMs, kT0 + static_cast<std::int64_t>(i + 2) * kPollCycleMs);
     }
     EXPECT_TRUE(ring[0].startsSegment);
     EXPECT_FALSE(ring[1].startsSegment);
-    EXPECT_EQ(ring.FirstAtOrAfter(kT0 + 3 * kTrendPollCycleMs - 1), 1U);
-    EXPECT_EQ(ring.FirstAtOrAfter(kT0 + 99 * kTrendPollCycleMs), 4U);
+    EXPECT_EQ(ring.FirstAtOrAfter(kT0 + 3 * kPollCycleMs - 1), 1U);
+    EXPECT_EQ(ring.FirstAtOrAfter(kT0 + 99 * kPollCycleMs), 4U);
 }
 
 TEST(TrendSamples, SamplesOlderThanADayAreDropped) {
     TrendSamples samples;
     const RegisterImage image = RunningImage();
-    samples.AddAnswer(0, image, kT0);
-    samples.AddAnswer(0, image, kT0 + 1000);
-    samples.AddAnswer(0, image, kT0 + kTrendHistoryMs + 500);
+    samples.Answer(AnswerFromImage(0, image, kT0));
+    samples.Answer(AnswerFromImage(0, image, kT0 + 1000));
+    samples.Answer(AnswerFromImage(0, image, kT0 + kTrendHistoryMs + 500));
     const TrendBlockRing& ring = samples.Block(0);
     ASSERT_EQ(ring.size(), 2U);
     EXPECT_EQ(ring[0].timeMs, kT0 + 1000);
@@ -180,14 +182,14 @@ TEST(TrendSamples, TimesStayExactPastThirtyTwoBitsOfMilliseconds) {
     const std::vector<std::int64_t> times{kT0, kT0 + kWrap - 2000, kT0 + kWrap + 1000,
                                           kT0 + 2 * kWrap + 5};
     for (const std::int64_t t : times) {
-        samples.AddAnswer(1, image, t);
+        samples.Answer(AnswerFromImage(1, image, t));
     }
     const TrendBlockRing& ring = samples.Block(1);
     ASSERT_EQ(ring.size(), 1U);
     EXPECT_EQ(ring[0].timeMs, times.back());
     TrendSamples kept;
     for (std::size_t i = 0; i < 3; ++i) {
-        kept.AddAnswer(1, image, times[i]);
+        kept.Answer(AnswerFromImage(1, image, times[i]));
     }
     ASSERT_EQ(kept.Block(1).size(), 2U);
     EXPECT_EQ(kept.Block(1)[0].timeMs, times[1]);
@@ -197,9 +199,9 @@ TEST(TrendSamples, TimesStayExactPastThirtyTwoBitsOfMilliseconds) {
 TEST(TrendSamples, AClockSetBackNeverMakesTimeRunBackwards) {
     TrendSamples samples;
     const RegisterImage image = RunningImage();
-    samples.AddAnswer(2, image, kT0 + 10'000);
-    samples.AddAnswer(2, image, kT0);
-    samples.AddAnswer(2, image, kT0 + 12'000);
+    samples.Answer(AnswerFromImage(2, image, kT0 + 10'000));
+    samples.Answer(AnswerFromImage(2, image, kT0));
+    samples.Answer(AnswerFromImage(2, image, kT0 + 12'000));
     EXPECT_EQ(Times(AllOf(samples, trend::kVoltage)[0]),
               (std::vector<std::int64_t>{kT0 + 10'000, kT0 + 10'000, kT0 + 12'000}));
 }
@@ -208,7 +210,7 @@ TEST(TrendSegments, ARangeTakesTheNeighboursItsLineRunsTo) {
     TrendSamples samples;
     const RegisterImage image = RunningImage();
     for (const std::int64_t t : {0, 3000, 6000, 9000, 30000, 33000}) {
-        samples.AddAnswer(1, image, kT0 + t);
+        samples.Answer(AnswerFromImage(1, image, kT0 + t));
     }
     struct Case {
         const char* what;
@@ -240,16 +242,15 @@ TEST(TrendSegments, MoreSamplesThanColumnsKeepEachColumnsLowAndHigh) {
     RegisterImage image = RunningImage();
     for (int i = 0; i < 1000; ++i) {
         image.Registers[23] = i == 505 ? 4000 : (i == 515 ? 10 : 2300);
-        samples.AddAnswer(2, image, kT0 + i * kTrendPollCycleMs);
+        samples.Answer(AnswerFromImage(2, image, kT0 + i * kPollCycleMs));
     }
-    const std::int64_t to = kT0 + 999 * kTrendPollCycleMs;
+    const std::int64_t to = kT0 + 999 * kPollCycleMs;
     const std::vector<TrendSegment> segments = TrendSegments(samples, trend::kVoltage, kT0, to, 50);
     ASSERT_EQ(segments.size(), 1U);
     const TrendSegment& points = segments[0];
     EXPECT_LE(points.size(), 2U * 51);
     // Samples 505 and 515 share a column: its high then its low, in time order.
-    const TrendSegment spike{{kT0 + 505 * kTrendPollCycleMs, 400.0},
-                             {kT0 + 515 * kTrendPollCycleMs, 1.0}};
+    const TrendSegment spike{{kT0 + 505 * kPollCycleMs, 400.0}, {kT0 + 515 * kPollCycleMs, 1.0}};
     EXPECT_NE(std::search(points.begin(), points.end(), spike.begin(), spike.end()), points.end());
     EXPECT_EQ(points.front().timeMs, kT0);
     EXPECT_EQ(points.back().timeMs, to);
@@ -261,7 +262,7 @@ TEST(TrendSegments, BitsAreDrawnAsSteps) {
     const std::uint16_t bits[] = {0, 0, 0, 1, 1, 0};
     for (int i = 0; i < 6; ++i) {
         image.Registers[3] = bits[i];
-        samples.AddAnswer(0, image, kT0 + i * kTrendPollCycleMs);
+        samples.Answer(AnswerFromImage(0, image, kT0 + i * kPollCycleMs));
     }
     // The level's inner sample at 3 s adds nothing to the line.
     const std::vector<TrendSegment> expected{{{kT0, 0},
@@ -277,9 +278,9 @@ TEST(TrendSegments, BitsAreDrawnAsSteps) {
 TEST(TrendNearest, TheSampleWithinACycleOfTheCursor) {
     TrendSamples samples;
     const RegisterImage image = RunningImage();
-    samples.AddAnswer(1, image, kT0);
-    samples.AddAnswer(1, image, kT0 + 3000);
-    samples.AddAnswer(1, image, kT0 + 20000);
+    samples.Answer(AnswerFromImage(1, image, kT0));
+    samples.Answer(AnswerFromImage(1, image, kT0 + 3000));
+    samples.Answer(AnswerFromImage(1, image, kT0 + 20000));
     struct Case {
         std::int64_t cursor;
         std::optional<std::int64_t> sample;
@@ -300,12 +301,11 @@ TEST(TrendNearest, TheSampleWithinACycleOfTheCursor) {
 TEST(TrendSamples, ADayAtThePollRateFillsEachBlocksRing) {
     TrendSamples samples;
     const RegisterImage image = RunningImage();
-    const int day = static_cast<int>(kTrendHistoryMs / kTrendPollCycleMs);
+    const int day = static_cast<int>(kTrendHistoryMs / kPollCycleMs);
     FeedCycles(samples, image, kT0, day + 10);
-    for (std::uint8_t block = 0; block < kTrendBlockCount; ++block) {
+    for (std::uint8_t block = 0; block < kBlockCount; ++block) {
         const TrendBlockRing& ring = samples.Block(block);
         ASSERT_EQ(ring.size(), kTrendBlockCapacity);
-        EXPECT_EQ(ring[ring.size() - 1].timeMs - ring[0].timeMs,
-                  kTrendHistoryMs - kTrendPollCycleMs);
+        EXPECT_EQ(ring[ring.size() - 1].timeMs - ring[0].timeMs, kTrendHistoryMs - kPollCycleMs);
     }
 }

@@ -37,7 +37,9 @@ public:
     }
 
     void Send(int ms, const Bytes& frame, bool sent = true) { record.Request(At(ms), frame, sent); }
-    void Deliver(int ms, const Bytes& bytes) { record.Delivery(At(ms), bytes, state); }
+    void Deliver(int ms, const Bytes& bytes) {
+        record.Delivery(record.Judge(At(ms), bytes, state));
+    }
     void Tick(int ms) { record.PollTick(At(ms)); }
     const LineEntry& Last() const { return record.at(record.endSeq() - 1); }
 };

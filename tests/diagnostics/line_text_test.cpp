@@ -59,7 +59,7 @@ const char* const kFixedRunFile =
     "500\t\t\tport opened: /dev/ttyUSB0, 19200 baud, 8N1\n"
     "1000\tout\t01 03 00 00 00 0A C5 CD\tread block 0 (registers 0-9) from address 1\n"
     "1115\tin\t01 03 14 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 8F 16\t"
-    "good answer, block 0, 115 ms\n"
+    "good answer, block 0, 115 ms: setpoint 0.01 %, stopped\n"
     "2000\tout\t01 03 00 0A 00 0A E5 CF\tread block 1 (registers 10-19) from address 1\n"
     "2116\tin\t01 03 14 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 70 E9\t"
     "CRC mismatch: received 70 E9, computed 8F 16\n"
@@ -68,10 +68,12 @@ const char* const kFixedRunFile =
     "4000\tout\t01 03 00 0A 00 0A E5 CF\tread block 1 (registers 10-19) from address 1\n"
     "4115\tin\t01 83 04 40 F3\texception 04 server device failure (function 03)\n"
     "4400\tin\tDE AD BE\ttoo short: 3 of 25 bytes; nothing asked\n"
-    "5000\tout\t01 06 00 03 00 01 B8 0A\twrite register 3 = 1 at address 1\n"
-    "5052\tin\t01 06 00 03 00 01 B8 0A\techo matches (register 3 = 1), 52 ms\n"
-    "6000\tout\t01 06 00 00 27 10 93 F6\twrite register 0 = 10000 at address 1\n"
-    "7500\t\t\tcommand given up: no echo to: write register 0 = 10000 at address 1\n"
+    "5000\tout\t01 06 00 03 00 01 B8 0A\twrite run/stop: stop (register 3 = 1) at address 1\n"
+    "5052\tin\t01 06 00 03 00 01 B8 0A\techo matches: run/stop: stop (register 3 = 1), 52 ms\n"
+    "6000\tout\t01 06 00 00 27 10 93 F6\twrite setpoint 100.00 % (register 0 = 10000) at "
+    "address 1\n"
+    "7500\t\t\tcommand given up: no echo to: write setpoint 100.00 % (register 0 = 10000) at "
+    "address 1\n"
     "8000\tout\t01 03 00 0A 00 0A E5 CF\tnot sent, refused: read block 1 (registers 10-19) "
     "from address 1\n"
     "8100\t\t\tdevice lost\n"
@@ -80,7 +82,8 @@ const char* const kFixedRunFile =
     "9500\t\t\tport reopened: /dev/ttyUSB0, 19200 baud, 8N1\n"
     "10000\tout\t01 03 00 0A 00 0A E5 CF\tread block 1 (registers 10-19) from address 1\n"
     "10115\tin\t07 03 14 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 00 0A 24 9C\t"
-    "answer from address 7, asked 1; stored as block 1\n"
+    "answer from address 7, asked 1; stored as block 1: input 0.1 %, output 0.2 %, "
+    "temperature 3 °C, alarms S, gauge top 0.6 V\n"
     "13000\t\t\tport closed\n";
 
 } // namespace
@@ -121,9 +124,9 @@ TEST(LineText, MeaningOfEveryOtherKind) {
              s.Send(0, LineScript::Read(1, 0));
              s.Deliver(120, Concat(answer, {1, 2, 3}));
          },
-         "good answer, block 0, 120 ms; 3 bytes after it ignored"},
+         "good answer, block 0, 120 ms: setpoint 0.01 %, stopped; 3 bytes after it ignored"},
         {"answer with nothing asked", [&](LineScript& s) { s.Deliver(120, answer); },
-         "good answer, block 0; nothing asked"},
+         "good answer, block 0: setpoint 0.01 %, stopped; nothing asked"},
         {"too long",
          [&](LineScript& s) {
              s.Send(0, LineScript::Read(1, 0));
@@ -144,7 +147,7 @@ TEST(LineText, MeaningOfEveryOtherKind) {
              s.state.WritePending = 1;
              s.Deliver(60, answer);
          },
-         "taken as the echo; differs from the write (register 3 = 1)"},
+         "taken as the echo; differs from the write: run/stop: stop (register 3 = 1)"},
         {"echo of a command never sent",
          [&](LineScript& s) {
              s.state.WritePending = 1;
@@ -226,5 +229,70 @@ TEST(LineText, LinkSummary) {
         EXPECT_EQ(LineText::LinkSummary(script.record, LineScript::At(c.nowMs)).toStdString(),
                   c.summary)
             << c.what;
+    }
+}
+
+// A stored answer reads as the values it carried, scaled, with units and alarm names; a
+// write as the quantity and value it asks for.
+TEST(LineText, AnswersAndWritesSpeakInTheControllersQuantities) {
+    struct Case {
+        const char* what;
+        std::uint8_t phase;
+        Registers10 registers;
+        const char* meaning;
+    };
+    const Case answers[] = {
+        {"block 0, running",
+         0,
+         {8333, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+         "good answer, block 0, 117 ms: setpoint 83.33 %, running"},
+        {"block 0, stopped, other bits of the run state ignored",
+         0,
+         {0, 0, 0, 0xFFFE, 0, 0, 0, 0, 0, 0},
+         "good answer, block 0, 117 ms: setpoint 0.00 %, stopped"},
+        {"block 1, two alarms",
+         1,
+         {456, 120, 55, 0x0005, 0, 3800, 0, 0, 0, 0},
+         "good answer, block 1, 117 ms: input 45.6 %, output 12.0 %, temperature 55 °C, "
+         "alarms PWER S, gauge top 380.0 V"},
+        {"block 1, every alarm, bits above 8 ignored",
+         1,
+         {0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0},
+         "good answer, block 1, 117 ms: input 0.0 %, output 0.0 %, temperature 0 °C, alarms "
+         "PWER R S T TEMP MAX TEMP LOA CUUR MAX CUUR PLO CUUR SHO, gauge top 0.0 V"},
+        {"block 1, no alarm",
+         1,
+         {1000, 1000, 65535, 0, 0, 0, 0, 0, 0, 0},
+         "good answer, block 1, 117 ms: input 100.0 %, output 100.0 %, temperature 65535 °C, "
+         "no alarms, gauge top 0.0 V"},
+        {"block 2",
+         2,
+         {125, 126, 127, 2301, 0, 0, 0, 0, 0, 0},
+         "good answer, block 2, 117 ms: current R 12.5 A, current S 12.6 A, current T 12.7 A, "
+         "voltage 230.1 V"},
+    };
+    for (const Case& c : answers) {
+        LineScript script;
+        script.state.PollPhase = c.phase;
+        script.Send(0, LineScript::Read(1, static_cast<std::uint8_t>(c.phase * 10)));
+        script.Deliver(117, BlockResponse(c.registers));
+        EXPECT_EQ(LineText::Meaning(script.Last()).toStdString(), c.meaning) << c.what;
+    }
+
+    const struct {
+        std::uint8_t reg;
+        std::uint16_t value;
+        const char* meaning;
+    } writes[] = {
+        {0, 8333, "write setpoint 83.33 % (register 0 = 8333) at address 1"},
+        {3, 1, "write run/stop: stop (register 3 = 1) at address 1"},
+        {3, 0, "write run/stop: run (register 3 = 0) at address 1"},
+        {3, 7, "write run/stop: 7 (register 3 = 7) at address 1"},
+        {5, 9, "write register 5 = 9 at address 1"},
+    };
+    for (const auto& w : writes) {
+        LineScript script;
+        script.Send(0, LineScript::Write(w.reg, w.value));
+        EXPECT_EQ(LineText::Meaning(script.Last()).toStdString(), w.meaning) << int(w.reg);
     }
 }

@@ -31,7 +31,8 @@ TEST(TrafficModel, AppendsWhatIsNewInOrder) {
     EXPECT_EQ(Cell(model, 0, TrafficModel::DirectionColumn), "out");
     EXPECT_EQ(Cell(model, 0, TrafficModel::BytesColumn), "01 03 00 00 00 0A C5 CD");
     EXPECT_EQ(Cell(model, 1, TrafficModel::DirectionColumn), "in");
-    EXPECT_EQ(Cell(model, 1, TrafficModel::MeaningColumn), "good answer, block 0, 115 ms");
+    EXPECT_EQ(Cell(model, 1, TrafficModel::MeaningColumn),
+              "good answer, block 0, 115 ms: setpoint 0.01 %, stopped");
 }
 
 TEST(TrafficModel, ErrorsOnlyShowsFailuresAndRebuildsFromTheKeptLog) {

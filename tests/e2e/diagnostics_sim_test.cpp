@@ -176,12 +176,12 @@ TEST_F(DiagnosticsSimTest, CommandShowsItsWriteItsEchoAndThatTheyMatch) {
                                     [](const Row& r) { return r.meaning.startsWith("write"); });
     ASSERT_NE(write, rows.end());
     EXPECT_EQ(write->direction, "out");
-    EXPECT_EQ(write->meaning.toStdString(), "write register 3 = 0 at address 1");
+    EXPECT_EQ(write->meaning.toStdString(), "write run/stop: run (register 3 = 0) at address 1");
     EXPECT_EQ(write->bytes.toStdString(), "01 06 00 03 00 00 79 CA");
     const Row& echo = *(write + 1);
     EXPECT_EQ(echo.direction, "in");
     EXPECT_EQ(echo.bytes, write->bytes);
-    EXPECT_TRUE(echo.meaning.startsWith("echo matches (register 3 = 0), "))
+    EXPECT_TRUE(echo.meaning.startsWith("echo matches: run/stop: run (register 3 = 0), "))
         << echo.meaning.toStdString();
 }
 

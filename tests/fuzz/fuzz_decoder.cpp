@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "crc16.h"
-#include "decoder.h"
+#include "decode_bytes.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -35,7 +35,7 @@ void CheckDelivery(ProtocolState& state, RegisterImage& image, const std::uint8_
     const ProtocolState before = state;
     const RegisterImage old = image;
     const bool mayStore = MayStore(before, copy.get(), length);
-    const DeliveryResult result = DecodeDelivery(state, image, copy.get(), length);
+    const DeliveryResult result = DecodeBytes(state, image, copy.get(), length);
 
     Require(state.PollPhase == before.PollPhase, "PollPhase never changes");
     Require(std::all_of(state.RxBuffer.begin(), state.RxBuffer.end(),

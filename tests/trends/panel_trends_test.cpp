@@ -57,7 +57,7 @@ TEST_F(PanelTrendsTest, EveryGoodAnswerAndNothingElseAddsASample) {
     const TrendSample sample = Block1()[0];
     EXPECT_EQ(std::vector<std::uint16_t>(sample.registers.begin(), sample.registers.end()),
               (std::vector<std::uint16_t>{101, 102, 30, 0x0101}));
-    EXPECT_NEAR(static_cast<double>(sample.timeMs),
+    EXPECT_NEAR(static_cast<double>(form->clock().WallMs(FromSteadyMs(sample.timeMs))),
                 static_cast<double>(QDateTime::currentMSecsSinceEpoch()), 5000.0);
     EXPECT_EQ(form->trendSamples().Block(0).size(), 0U);
     EXPECT_EQ(form->trendSamples().Block(2).size(), 0U);

@@ -2,6 +2,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "answer_from_image.h"
 #include "trend_csv.h"
 #include "trend_script.h"
 
@@ -17,8 +18,8 @@ const char* const kHeading =
 TrendSamples Script() {
     TrendSamples samples;
     AnswerCycles(samples, 0, 2);
-    samples.AddAnswer(0, ScriptImage(5), ScriptTime(5, 0));
-    samples.AddAnswer(1, ScriptImage(5), ScriptTime(5, 1));
+    samples.Answer(AnswerFromImage(0, ScriptImage(5), ScriptTime(5, 0)));
+    samples.Answer(AnswerFromImage(1, ScriptImage(5), ScriptTime(5, 1)));
     return samples;
 }
 
@@ -37,7 +38,7 @@ TEST(TrendCsv, AFixedScriptByteForByte) {
         "2026-12-12T08:00:05.000+00:00,,,,,13.5,13.6,13.7,230.1,,,,,,,,,,\n"
         "2026-12-12T08:00:15.000+00:00,,,,50.00,,,,,1,,,,,,,,,\n"
         "2026-12-12T08:00:16.000+00:00,30,57.5,55.0,,,,,,,1,0,0,0,0,0,0,0,1\n";
-    EXPECT_EQ(TrendCsv(samples, kScriptStartMs, ScriptTime(9, 0)), expected);
+    EXPECT_EQ(TrendCsv(samples, ScriptClock(), kScriptStartMs, ScriptTime(9, 0)), expected);
 }
 
 TEST(TrendCsv, OnlyTheRangeOnScreenWithItsEndsIncluded) {
@@ -46,8 +47,9 @@ TEST(TrendCsv, OnlyTheRangeOnScreenWithItsEndsIncluded) {
     const QByteArray expected = QByteArray(kHeading) +
                                 "2026-12-12T08:00:02.000+00:00,,,,,12.5,12.6,12.7,230.1,,,,,,,,,,\n"
                                 "2026-12-12T08:00:03.000+00:00,,,,50.00,,,,,1,,,,,,,,,\n";
-    EXPECT_EQ(TrendCsv(samples, ScriptTime(0, 2), ScriptTime(1, 0)), expected);
-    EXPECT_EQ(TrendCsv(samples, ScriptTime(2, 0), ScriptTime(4, 2)), QByteArray(kHeading));
+    EXPECT_EQ(TrendCsv(samples, ScriptClock(), ScriptTime(0, 2), ScriptTime(1, 0)), expected);
+    EXPECT_EQ(TrendCsv(samples, ScriptClock(), ScriptTime(2, 0), ScriptTime(4, 2)),
+              QByteArray(kHeading));
 }
 
 TEST(TrendCsv, LocalTimeCarriesItsOffset) {
@@ -60,11 +62,11 @@ TEST(TrendCsv, LocalTimeCarriesItsOffset) {
         {"EST5", "2026-12-12T03:00:00.000-05:00"},
     };
     TrendSamples samples;
-    samples.AddAnswer(0, ScriptImage(0), kScriptStartMs);
+    samples.Answer(AnswerFromImage(0, ScriptImage(0), kScriptStartMs));
     for (const auto& c : cases) {
         UseTimeZone(c.tz);
         const QList<QByteArray> rows =
-            TrendCsv(samples, kScriptStartMs, kScriptStartMs).split('\n');
+            TrendCsv(samples, ScriptClock(), kScriptStartMs, kScriptStartMs).split('\n');
         ASSERT_EQ(rows.size(), 3) << c.tz;
         EXPECT_EQ(rows[1].left(rows[1].indexOf(',')), c.firstTime) << c.tz;
     }

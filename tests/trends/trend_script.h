@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "answer_from_image.h"
 #include "register_image.h"
 #include "trend_samples.h"
 
@@ -36,16 +37,22 @@ inline RegisterImage ScriptImage(int cycle) {
     return image;
 }
 
+// The scripts' times are steady and wall time at once.
+inline const PanelClock& ScriptClock() {
+    static const PanelClock clock([] { return FromSteadyMs(0); }, [] { return qint64{0}; });
+    return clock;
+}
+
 inline qint64 ScriptTime(int cycle, std::uint8_t block) {
-    return kScriptStartMs + cycle * kTrendPollCycleMs + block * 1000;
+    return kScriptStartMs + cycle * kPollCycleMs + block * 1000;
 }
 
 // Every block answers in cycles [from, to).
 inline void AnswerCycles(TrendSamples& samples, int from, int to) {
     for (int c = from; c < to; ++c) {
         const RegisterImage image = ScriptImage(c);
-        for (std::uint8_t block = 0; block < kTrendBlockCount; ++block) {
-            samples.AddAnswer(block, image, ScriptTime(c, block));
+        for (std::uint8_t block = 0; block < kBlockCount; ++block) {
+            samples.Answer(AnswerFromImage(block, image, ScriptTime(c, block)));
         }
     }
 }

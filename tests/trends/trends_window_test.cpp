@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "answer_from_image.h"
+#include "block_response.h"
+#include "manual_clock.h"
+#include "panel_line.h"
 #include "trend_csv.h"
 #include "trend_script.h"
 #include "trends_window.h"
@@ -24,8 +28,7 @@ protected:
     // Opens the window on the samples with the clock at nowMs, showing the last minute.
     void Open(qint64 nowMs) {
         now = nowMs;
-        window = std::make_unique<TrendsWindow>(samples);
-        window->SetClock([this] { return now; });
+        window = std::make_unique<TrendsWindow>(samples, clock);
         window->show();
         window->SetSpan(kMinute);
         QCoreApplication::processEvents();
@@ -63,6 +66,8 @@ protected:
 
     TrendSamples samples;
     qint64 now = 0;
+    // Steady and wall time are both `now`.
+    PanelClock clock{[this] { return FromSteadyMs(now); }, [this] { return now; }};
     std::unique_ptr<TrendsWindow> window;
 };
 
@@ -111,7 +116,7 @@ TEST_F(TrendsWindowTest, RunStateAndAlarmsAreStepsInTheirLanes) {
     AnswerCycles(samples, 0, 2);
     RegisterImage stopped = ScriptImage(2);
     stopped.Registers[3] = 0;
-    samples.AddAnswer(0, stopped, ScriptTime(2, 0));
+    samples.Answer(AnswerFromImage(0, stopped, ScriptTime(2, 0)));
     Open(ScriptTime(3, 0));
     const Segments running = Drawn(TrendChartKind::States, "Running");
     ASSERT_EQ(running.size(), 1U);
@@ -169,6 +174,38 @@ TEST_F(TrendsWindowTest, FewerSegmentsLaterLeaveNoStaleLines) {
     now = ScriptTime(3, 0) + kMinute;
     window->Refresh();
     EXPECT_EQ(Drawn(TrendChartKind::Voltage, "Voltage").size(), 1U);
+}
+
+// A day of short silences costs no more than what can be seen: a silence narrower than a
+// column of the range shown is drawn within its column, and a line keeps only as many
+// series as it has segments now.
+TEST_F(TrendsWindowTest, LinesKeepNoMoreSeriesThanTheyShowSegments) {
+    for (int cycle = 0; cycle < 1000; cycle += 10) {
+        AnswerCycles(samples, cycle, cycle + 4); // then silent for six cycles
+    }
+    Open(ScriptTime(1000, 0));
+    const auto seriesOf = [this] {
+        int count = 0;
+        for (QAbstractSeries* series : View(TrendChartKind::Voltage)->plot()->series()) {
+            count += series->name() == "Voltage" ? 1 : 0;
+        }
+        return count;
+    };
+    const struct {
+        const char* what;
+        qint64 span;
+        std::size_t segments;
+    } cases[] = {
+        {"an hour: every silence is wider than a column", 60 * kMinute, 100},
+        {"a day: the silences are narrower than a column", kTrendHistoryMs, 1},
+        {"an hour again", 60 * kMinute, 100},
+        {"a minute: the last two stretches", kMinute, 2},
+    };
+    for (const auto& c : cases) {
+        window->SetSpan(c.span);
+        EXPECT_EQ(Drawn(TrendChartKind::Voltage, "Voltage").size(), c.segments) << c.what;
+        EXPECT_EQ(seriesOf(), static_cast<int>(c.segments)) << c.what;
+    }
 }
 
 TEST_F(TrendsWindowTest, TheLegendHidesAndShowsAWholeLine) {
@@ -276,7 +313,7 @@ TEST_F(TrendsWindowTest, ExportsWriteTheRangeOnScreen) {
     ASSERT_TRUE(window->ExportCsv(csv));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), TrendCsv(samples, window->fromMs(), window->toMs()));
+    EXPECT_EQ(file.readAll(), TrendCsv(samples, clock, window->fromMs(), window->toMs()));
     EXPECT_EQ(window->fromMs(), ScriptTime(30, 0) - kMinute);
 
     const QString png = dir.filePath("trends.png");
@@ -285,4 +322,61 @@ TEST_F(TrendsWindowTest, ExportsWriteTheRangeOnScreen) {
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.height(), 500);
     EXPECT_FALSE(window->ExportCsv(dir.filePath("missing/trends.csv")));
+}
+
+// The panel polling for half an hour while the system clock is set back an hour, then
+// forward 25 hours: every answer is kept, in order and without a gap, and the window
+// following the present shows the last ten minutes whole, in the corrected time.
+TEST(TrendsClockTest, AStepOfTheWallClockHidesReordersAndDropsNothing) {
+    UseTimeZone("UTC");
+    ManualClock manual(kScriptStartMs);
+    ProtocolState state;
+    RegisterImage image;
+    PanelLine line(state, image, manual.clock());
+    TrendSamples samples;
+    line.listeners().Add(samples);
+    constexpr int kSeconds = 30 * 60;
+    for (int second = 0; second < kSeconds; ++second) {
+        if (second == 10 * 60) {
+            manual.StepWall(-60 * kMinute);
+        } else if (second == 20 * 60) {
+            manual.StepWall(25 * 60 * kMinute);
+        }
+        state.PollPhase = static_cast<std::uint8_t>(second % 3);
+        line.Delivery(BlockResponse({125, 126, 127, 2301, 0, 0, 0, 0, 0, 0}));
+        state.ResponseReceived = 0;
+        manual.Advance(1000);
+    }
+    ASSERT_EQ(samples.Block(2).size(), static_cast<std::size_t>(kSeconds / 3));
+
+    TrendsWindow window(samples, manual.clock());
+    window.show();
+    const qint64 wallNow = kScriptStartMs + kSeconds * 1000 + 24 * 60 * kMinute;
+    const auto drawn = [&window] {
+        std::vector<QList<QPointF>> segments;
+        for (TrendChartView* view : window.views()) {
+            for (QAbstractSeries* series : view->plot()->series()) {
+                auto* points = static_cast<QLineSeries*>(series);
+                if (series->name() == "Voltage" && points->count() > 0) {
+                    segments.push_back(points->points());
+                }
+            }
+        }
+        return segments;
+    };
+    window.SetSpan(10 * kMinute);
+    EXPECT_EQ(window.toMs(), wallNow);
+    std::vector<QList<QPointF>> segments = drawn();
+    ASSERT_EQ(segments.size(), 1U) << "no gap where the clock stepped";
+    EXPECT_LE(segments[0].front().x(), static_cast<qreal>(wallNow - 10 * kMinute + 3000));
+    EXPECT_GE(segments[0].back().x(), static_cast<qreal>(wallNow - 3000));
+
+    window.SetSpan(kTrendHistoryMs);
+    segments = drawn();
+    ASSERT_EQ(segments.size(), 1U);
+    EXPECT_LE(segments[0].front().x(), static_cast<qreal>(wallNow - kSeconds * 1000 + 3000))
+        << "the first answer is still there";
+    for (qsizetype i = 1; i < segments[0].size(); ++i) {
+        EXPECT_LE(segments[0][i - 1].x(), segments[0][i].x()) << "in order at " << i;
+    }
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "crc16.h"
+#include "frames.h"
+#include "quantity_text.h"
+#include "register_map.h"
 
 namespace {
-
-constexpr std::size_t kBlockAnswerBytes = 25;
-constexpr int kBlockRegisters = 10;
 
 QString Hex2(unsigned value) {
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
@@ -67,15 +66,14 @@ QString LineText::LogLine(const LineEntry& entry, LineClock::time_point origin) 
 }
 
 QString LineText::Request(const LineEntry& entry) {
-    const QString request = entry.function == 0x06
-                                ? tr("write register %1 = %2 at address %3")
-                                      .arg(entry.reg)
-                                      .arg(entry.value)
+    const QString request = entry.function == kWriteSingleFunction
+                                ? tr("write %1 at address %2")
+                                      .arg(QuantityText::Write(entry.reg, entry.value))
                                       .arg(entry.address)
                                 : tr("read block %1 (registers %2-%3) from address %4")
                                       .arg(entry.block)
                                       .arg(entry.reg)
-                                      .arg(entry.reg + kBlockRegisters - 1)
+                                      .arg(entry.reg + kBlockRegisterCount - 1)
                                       .arg(entry.address);
     if (entry.event != LineEvent::RequestNotSent) {
         return request;
@@ -96,10 +94,11 @@ QString LineText::Delivery(const LineEntry& entry) {
         text = Exception(entry);
         break;
     case LineEvent::OtherAddress:
-        text = tr("answer from address %1, asked %2; stored as block %3")
+        text = tr("answer from address %1, asked %2; stored as block %3: %4")
                    .arg(entry.address)
                    .arg(entry.askedAddress)
-                   .arg(entry.block);
+                   .arg(entry.block)
+                   .arg(Values(entry));
         break;
     case LineEvent::NotBlockAnswer:
         text = tr("not a block answer: function %1, byte count %2")
@@ -118,11 +117,24 @@ QString LineText::Delivery(const LineEntry& entry) {
     return entry.nothingAsked && !entry.echoOfWrite ? tr("%1; nothing asked").arg(text) : text;
 }
 
+// The values a stored answer carried, as the panel shows them.
+QString LineText::Values(const LineEntry& entry) {
+    std::array<std::uint16_t, kBlockRegisterCount> registers{};
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        const std::size_t at = kBlockAnswerHeaderBytes + 2 * i;
+        registers[i] = static_cast<std::uint16_t>(entry.bytes[at] << 8 | entry.bytes[at + 1]);
+    }
+    return QuantityText::Answer(entry.block, registers);
+}
+
 QString LineText::GoodAnswer(const LineEntry& entry) {
     QString text =
         entry.responseTime
-            ? tr("good answer, block %1, %2 ms").arg(entry.block).arg(Ms(*entry.responseTime))
-            : tr("good answer, block %1; nothing asked").arg(entry.block);
+            ? tr("good answer, block %1, %2 ms: %3")
+                  .arg(entry.block)
+                  .arg(Ms(*entry.responseTime))
+                  .arg(Values(entry))
+            : tr("good answer, block %1: %2; nothing asked").arg(entry.block).arg(Values(entry));
     if (entry.length > kBlockAnswerBytes) {
         text += tr("; %1 bytes after it ignored").arg(entry.length - kBlockAnswerBytes);
     }
@@ -133,11 +145,11 @@ QString LineText::Echo(const LineEntry& entry) {
     if (entry.nothingAsked) {
         return tr("taken as the echo of a command that was not sent");
     }
-    const QString write = tr("register %1 = %2").arg(entry.reg).arg(entry.value);
+    const QString write = QuantityText::Write(entry.reg, entry.value);
     const long long ms = Ms(entry.responseTime.value_or(LineClock::duration{}));
     return entry.event == LineEvent::EchoMatches
-               ? tr("echo matches (%1), %2 ms").arg(write).arg(ms)
-               : tr("taken as the echo; differs from the write (%1)").arg(write);
+               ? tr("echo matches: %1, %2 ms").arg(write).arg(ms)
+               : tr("taken as the echo; differs from the write: %1").arg(write);
 }
 
 QString LineText::Exception(const LineEntry& entry) {
@@ -148,9 +160,10 @@ QString LineText::Exception(const LineEntry& entry) {
 }
 
 QString LineText::CrcMismatch(const LineEntry& entry) {
-    const std::uint16_t sum = CalcCrc16(entry.bytes.data(), kBlockAnswerBytes - 2);
+    const std::size_t at = kBlockCrcCoveredBytes;
     return tr("CRC mismatch: received %1 %2, computed %3 %4")
-        .arg(Hex2(entry.bytes[23]), Hex2(entry.bytes[24]), Hex2(sum >> 8u), Hex2(sum & 0xFFu));
+        .arg(Hex2(entry.bytes[at]), Hex2(entry.bytes[at + 1]), Hex2(entry.crc >> 8u),
+             Hex2(entry.crc & 0xFFu));
 }
 
 QString LineText::Event(const LineEntry& entry) {

@@ -25,6 +25,7 @@ public:
 private:
     static QString Request(const LineEntry& entry);
     static QString Delivery(const LineEntry& entry);
+    static QString Values(const LineEntry& entry);
     static QString GoodAnswer(const LineEntry& entry);
     static QString Echo(const LineEntry& entry);
     static QString Exception(const LineEntry& entry);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <span>
+#include <string_view>
 
 #include "trend_series.h"
 
@@ -12,14 +13,14 @@ enum class TrendChartKind { Temperature, Quantities, Currents, Voltage, States }
 // One line of the trend window: what it plots, what it is called, where and how.
 struct TrendLine {
     TrendSeries series;
-    const char* name;  // translated in the "TrendLines" context
-    const char* label; // shorter, for the legend, as the panel's lamps read; none: the name
-    const char* unit;
+    const char* name;       // translated in the "TrendLines" context
+    std::string_view label; // shorter, for the legend, as the panel's lamps read; empty: the name
     TrendChartKind chart;
     QColor colour;
 
     QString Name() const;
     QString Label() const;
+    QString Unit() const;
     // "Name (unit)", as the exported table heads its column.
     QString Heading() const;
 };

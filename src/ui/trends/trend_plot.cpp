@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -17,12 +18,13 @@ constexpr int kPixelsPerColumn = 2;
 constexpr double kLaneHeight = 0.6;
 constexpr qint64 kSecondsFormatUpToMs = 30 * 60 * 1000;
 
-QList<QPointF> Points(const TrendSegment& segment, bool lanes, double lane) {
+QList<QPointF> Points(const TrendSegment& segment, const PanelClock& clock, bool lanes,
+                      double lane) {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(segment.size()));
     for (const TrendPoint& p : segment) {
         const double y = lanes ? lane + kLaneHeight * p.value : p.value;
-        points.append(QPointF(static_cast<qreal>(p.timeMs), y));
+        points.append(QPointF(static_cast<qreal>(clock.WallMs(FromSteadyMs(p.timeMs))), y));
     }
     return points;
 }
@@ -30,7 +32,7 @@ QList<QPointF> Points(const TrendSegment& segment, bool lanes, double lane) {
 QString UnitOf(TrendChartKind kind) {
     for (const TrendLine& line : TrendLines()) {
         if (line.chart == kind) {
-            return QString::fromUtf8(line.unit);
+            return line.Unit();
         }
     }
     return {};
@@ -129,7 +131,8 @@ void TrendPlot::ApplyShown(PlotLine& plot) {
     }
 }
 
-void TrendPlot::Show(const TrendSamples& samples, qint64 fromMs, qint64 toMs) {
+void TrendPlot::Show(const TrendSamples& samples, const PanelClock& clock, qint64 fromMs,
+                     qint64 toMs) {
     fromMs_ = fromMs;
     toMs_ = std::max(toMs, fromMs + 1);
     timeAxis_->setFormat(toMs_ - fromMs_ > kSecondsFormatUpToMs ? "HH:mm" : "HH:mm:ss");
@@ -142,8 +145,9 @@ void TrendPlot::Show(const TrendSamples& samples, qint64 fromMs, qint64 toMs) {
     double high = -low;
     for (PlotLine& plot : lines_) {
         const std::vector<TrendSegment> segments =
-            TrendSegments(samples, plot.line->series, fromMs_, toMs_, columns);
-        ShowLine(plot, segments);
+            TrendSegments(samples, plot.line->series, SteadyMs(clock.FromWallMs(fromMs_)),
+                          SteadyMs(clock.FromWallMs(toMs_)), columns);
+        ShowLine(plot, segments, clock);
         if (!plot.shown) {
             continue;
         }
@@ -158,14 +162,22 @@ void TrendPlot::Show(const TrendSamples& samples, qint64 fromMs, qint64 toMs) {
     PlaceCursor();
 }
 
-void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments) {
+// A line keeps as many series as it has segments now, at least the one that carries its
+// legend marker: series left over from an earlier range would cost every redraw.
+void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments,
+                         const PanelClock& clock) {
     while (plot.segments.size() < segments.size()) {
         AddSegment(plot);
+    }
+    while (plot.segments.size() > std::max<std::size_t>(segments.size(), 1)) {
+        std::unique_ptr<QLineSeries> spare(plot.segments.back());
+        plot.segments.pop_back();
+        removeSeries(spare.get());
     }
     const bool lanes = kind_ == TrendChartKind::States;
     for (std::size_t i = 0; i < plot.segments.size(); ++i) {
         if (i < segments.size()) {
-            plot.segments[i]->replace(Points(segments[i], lanes, plot.lane));
+            plot.segments[i]->replace(Points(segments[i], clock, lanes, plot.lane));
         } else if (plot.segments[i]->count() > 0) {
             plot.segments[i]->clear();
         }
@@ -187,6 +199,11 @@ void TrendPlot::FitValues(double low, double high) {
         low = middle - 0.5;
         high = middle + 0.5;
     }
+    // Each change of the axis lays out its labels and every line again.
+    if (fitted_ == std::pair(low, high)) {
+        return;
+    }
+    fitted_ = std::pair(low, high);
     auto* values = static_cast<QValueAxis*>(valueAxis_);
     values->setRange(low, high);
     values->applyNiceNumbers();

@@ -5,8 +5,10 @@
 #include <QGraphicsLineItem>
 #include <QLineSeries>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "panel_clock.h"
 #include "trend_lines.h"
 
 // One chart of the trend window: the lines of one unit over a time range, each drawn
@@ -18,7 +20,8 @@ public:
     explicit TrendPlot(TrendChartKind kind);
 
     TrendChartKind kind() const { return kind_; }
-    void Show(const TrendSamples& samples, qint64 fromMs, qint64 toMs);
+    // The samples from fromMs to toMs, wall time.
+    void Show(const TrendSamples& samples, const PanelClock& clock, qint64 fromMs, qint64 toMs);
     void SetTimeLabelsVisible(bool visible);
     void SetCursorTime(std::optional<qint64> timeMs);
     // The room the value labels take left of the plot area and the time labels right of
@@ -42,7 +45,8 @@ private:
     void AddLine(const TrendLine& line, double lane);
     void AddSegment(PlotLine& plot);
     void ApplyShown(PlotLine& plot);
-    void ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments);
+    void ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segments,
+                  const PanelClock& clock);
     void FitValues(double low, double high);
     void PlaceCursor();
 
@@ -52,6 +56,7 @@ private:
     QGraphicsLineItem* cursor_;
     std::vector<PlotLine> lines_;
     std::optional<qint64> cursorMs_;
+    std::optional<std::pair<double, double>> fitted_; // the values the axis was fitted to
     qint64 fromMs_ = 0;
     qint64 toMs_ = 1;
 };

@@ -17,21 +17,22 @@ QString ValueText(const TrendLine& line, const TrendSample& sample) {
     if (line.series.bit >= 0) {
         return value != 0 ? Tr("on") : Tr("off");
     }
-    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', line.series.decimals),
-                                       QString::fromUtf8(line.unit));
+    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', line.series.decimals()),
+                                       line.Unit());
 }
 
 QString TimeText(qint64 timeMs) {
     return QDateTime::fromMSecsSinceEpoch(timeMs).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
-QString BlockText(const TrendSamples& samples, std::uint8_t block,
+QString BlockText(const TrendSamples& samples, const PanelClock& clock, std::uint8_t block,
                   std::span<const TrendLine* const> lines, qint64 timeMs) {
     QStringList parts;
-    const std::optional<TrendSample> sample = TrendNearest(samples, block, timeMs);
-    parts << (sample ? TimeText(sample->timeMs) : TimeText(timeMs));
+    const std::optional<TrendSample> sample =
+        TrendNearest(samples, block, SteadyMs(clock.FromWallMs(timeMs)));
+    parts << TimeText(sample ? clock.WallMs(FromSteadyMs(sample->timeMs)) : timeMs);
     for (const TrendLine* line : lines) {
-        if (line->series.block == block) {
+        if (line->series.block() == block) {
             parts << QStringLiteral("%1: %2").arg(line->Label(), sample ? ValueText(*line, *sample)
                                                                         : Tr("no answer"));
         }
@@ -41,11 +42,11 @@ QString BlockText(const TrendSamples& samples, std::uint8_t block,
 
 } // namespace
 
-QString TrendReadout(const TrendSamples& samples, std::span<const TrendLine* const> lines,
-                     qint64 timeMs) {
+QString TrendReadout(const TrendSamples& samples, const PanelClock& clock,
+                     std::span<const TrendLine* const> lines, qint64 timeMs) {
     QStringList blocks;
-    for (std::uint8_t block = 0; block < kTrendBlockCount; ++block) {
-        const QString text = BlockText(samples, block, lines, timeMs);
+    for (std::uint8_t block = 0; block < kBlockCount; ++block) {
+        const QString text = BlockText(samples, clock, block, lines, timeMs);
         if (!text.isEmpty()) {
             blocks << text;
         }

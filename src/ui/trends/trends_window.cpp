@@ -1,7 +1,6 @@
 #include "trends_window.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +22,8 @@ constexpr qint64 kDayMs = kTrendHistoryMs;
 
 } // namespace
 
-TrendsWindow::TrendsWindow(const TrendSamples& samples, QWidget* parent)
-    : QWidget(parent, Qt::Window), samples_(samples),
-      clock_([] { return QDateTime::currentMSecsSinceEpoch(); }), timer_(this) {
+TrendsWindow::TrendsWindow(const TrendSamples& samples, PanelClock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), samples_(samples), clock_(clock), timer_(this) {
     setWindowTitle(tr("Trends"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildToolBar());
@@ -90,17 +88,12 @@ QWidget* TrendsWindow::BuildCharts() {
     return charts_;
 }
 
-void TrendsWindow::SetClock(std::function<qint64()> clock) {
-    clock_ = std::move(clock);
-    Refresh();
-}
-
 void TrendsWindow::SetSpan(qint64 spanMs) {
     const int index = span_->findData(spanMs);
     if (index >= 0) {
         span_->setCurrentIndex(index);
     }
-    toMs_ = clock_();
+    toMs_ = clock_.NowWallMs();
     fromMs_ = toMs_ - spanMs;
     SetFollowing(true);
 }
@@ -114,12 +107,12 @@ void TrendsWindow::SetFollowing(bool following) {
 void TrendsWindow::Refresh() {
     if (following_) {
         const qint64 span = toMs_ - fromMs_;
-        toMs_ = clock_();
+        toMs_ = clock_.NowWallMs();
         fromMs_ = toMs_ - span;
     }
     std::vector<TrendPlot*> plots;
     for (TrendChartView* view : views_) {
-        view->plot()->Show(samples_, fromMs_, toMs_);
+        view->plot()->Show(samples_, clock_, fromMs_, toMs_);
         plots.push_back(view->plot());
     }
     AlignPlotAreas(plots);
@@ -141,7 +134,7 @@ void TrendsWindow::Zoom(qint64 anchorMs, double factor) {
 // The operator's range: between ten seconds and a day long, within the day kept. One
 // that reaches the present, to within a hundredth of its span, follows it again.
 void TrendsWindow::SetRange(qint64 fromMs, qint64 toMs) {
-    const qint64 now = clock_();
+    const qint64 now = clock_.NowWallMs();
     const qint64 span = std::clamp(toMs - fromMs, kMinSpanMs, kDayMs);
     toMs_ = std::clamp(toMs, now - kDayMs, now);
     fromMs_ = toMs_ - span;
@@ -158,7 +151,7 @@ void TrendsWindow::ShowCursor(const TrendChartView* view, std::optional<qint64> 
         return;
     }
     const std::vector<const TrendLine*> lines = view->plot()->ShownLines();
-    readout_->setText(TrendReadout(samples_, lines, *timeMs));
+    readout_->setText(TrendReadout(samples_, clock_, lines, *timeMs));
 }
 
 QString TrendsWindow::readout() const {
@@ -167,8 +160,8 @@ QString TrendsWindow::readout() const {
 
 bool TrendsWindow::ExportCsv(const QString& path) const {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(TrendCsv(samples_, fromMs_, toMs_)) >= 0 &&
-           file.commit();
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(TrendCsv(samples_, clock_, fromMs_, toMs_)) >= 0 && file.commit();
 }
 
 bool TrendsWindow::SaveImage(const QString& path) const {

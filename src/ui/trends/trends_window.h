@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,10 +18,8 @@ class QVBoxLayout;
 class TrendsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TrendsWindow(const TrendSamples& samples, QWidget* parent = nullptr);
+    TrendsWindow(const TrendSamples& samples, PanelClock& clock, QWidget* parent = nullptr);
 
-    // Where "now" comes from; the wall clock unless a test or benchmark sets another.
-    void SetClock(std::function<qint64()> clock);
     void SetSpan(qint64 spanMs);
     void Refresh();
 
@@ -51,7 +48,7 @@ private:
     void AskSaveImage();
 
     const TrendSamples& samples_;
-    std::function<qint64()> clock_;
+    PanelClock& clock_;
     QTimer timer_;
     QComboBox* span_ = nullptr;
     QPushButton* follow_ = nullptr;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Screenshots of the panel polling the simulated controller under Xvfb, for the README.
+#
+#   screenshot.sh OUT.png [options]
+#     -l LOCALE   run the panel in this locale (zh_CN.UTF-8 for the Chinese windows)
+#     -s LINE     a line for the simulator once polling runs ("alarms 0x5"); repeatable
+#     -c "X Y"    a click at a place of the screen once polling runs ("612 144" is the
+#                 run/stop switch); repeatable
+#     -w SECONDS  polling before the keys are pressed (default 8)
+#     -k KEYS     keys pressed on the panel, as xdotool names them (ctrl+d opens diagnostics)
+#     -r WxH      size given to the window the keys opened
+#     -a SECONDS  wait after the keys (default 3)
+#     -g GEOMETRY the part of the screen kept, as ImageMagick crops it (default 1720x720+215+95)
+#
+# Without a window manager the panel stands where it was designed, at 221,101; the
+# places clicked below are its controls'.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${M7_BUILD_DIR:-$root/build}
+out=$1
+shift
+locale=C.UTF-8 wait_s=8 after_s=3 keys="" size="" crop=1720x720+215+95
+sim_lines=() clicks=()
+while getopts "l:s:c:w:k:r:a:g:" option; do
+    case $option in
+    l) locale=$OPTARG ;;
+    s) sim_lines+=("$OPTARG") ;;
+    c) clicks+=("$OPTARG") ;;
+    w) wait_s=$OPTARG ;;
+    k) keys=$OPTARG ;;
+    r) size=$OPTARG ;;
+    a) after_s=$OPTARG ;;
+    g) crop=$OPTARG ;;
+    *) exit 2 ;;
+    esac
+done
+
+source "$root/scripts/install_missing.sh"
+install_missing xvfb xdotool imagemagick
+"$root/scripts/setup.sh"
+
+work=$(mktemp -d)
+display=:$((60 + RANDOM % 200))
+Xvfb "$display" -screen 0 2560x1200x24 >/dev/null 2>&1 &
+xvfb=$!
+mkfifo "$work/sim-in"
+"$build/tools/m7-sim/m7-sim" --link "$work/port" <"$work/sim-in" >/dev/null &
+sim=$!
+exec 3>"$work/sim-in"
+trap 'exec 3>&-; kill "$sim" "$xvfb" ${panel:-} 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=$display XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+sleep 1
+LANG=$locale LC_ALL=$locale "$build/src/app/m7-panel" 2>/dev/null &
+panel=$!
+sleep 3
+
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
+click 877 133 # 端口
+xdotool key ctrl+a type "$work/port"
+click 823 235 # 打开串口
+click 244 144 # 通讯
+sleep 2
+for line in "${sim_lines[@]}"; do
+    echo "$line" >&3
+done
+for place in "${clicks[@]}"; do
+    # shellcheck disable=SC2086
+    click $place
+done
+sleep "$wait_s"
+if [ -n "$keys" ]; then
+    xdotool mousemove 500 300 key "$keys"
+    sleep 1
+    if [ -n "$size" ]; then
+        window=$(xdotool search --onlyvisible --pid "$panel" 2>/dev/null | tail -n 1)
+        xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+    fi
+fi
+xdotool mousemove 2550 1190
+sleep "$after_s"
+import -window root -crop "$crop" +repage "$out"
+echo "wrote $out"
