@@ -19,6 +19,9 @@
 
 class DiagnosticsWindow;
 class PanelMenu;
+class PanelPublishing;
+struct PublishCommandLine;
+class PublishingWindow;
 struct LineSettingsView;
 class TrendsWindow;
 
@@ -54,6 +57,10 @@ public:
 
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
+    void ShowPublishing();
+    // Publishing as the command line, or else the kept settings, ask (off until set up).
+    void StartPublishing(PublishCommandLine commandLine);
+    PanelPublishing& publishing() { return *publishing_; }
     const LineRecord& lineRecord() const { return line_.record(); }
     const TrendSamples& trendSamples() const { return trendSamples_; }
     const BlockQuality& quality() const { return quality_; }
@@ -87,4 +94,6 @@ private:
     QPointer<DiagnosticsWindow> diagnostics_;
     PortReconnect reconnect_;              // waits for a device that went away while open
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
+    PanelPublishing* publishing_ = nullptr;
+    QPointer<PublishingWindow> publishingWindow_;
 };

@@ -69,6 +69,8 @@ QWidget* DiagnosticsWindow::BuildLinePanel() {
     format_ = AddField(*form, tr("Format"), "format");
     address_ = AddField(*form, tr("Address"), "address");
     state_ = AddField(*form, tr("State"), "state");
+    publishing_ = AddField(*form, tr("Publishing"), "publishing");
+    publishing_->setWordWrap(true);
     column->addWidget(line);
 
     auto* counting = new QGroupBox(tr("Counters"));
@@ -160,6 +162,7 @@ void DiagnosticsWindow::RefreshSettings() {
     SetIfChanged(*format_, view.format);
     SetIfChanged(*address_, view.address);
     SetIfChanged(*state_, view.open ? tr("open") : tr("closed"));
+    SetIfChanged(*publishing_, view.publishing);
 }
 
 // Follows the end unless the operator has scrolled up; then the rows in view stay put

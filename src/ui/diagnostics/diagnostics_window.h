@@ -21,6 +21,7 @@ struct LineSettingsView {
     QString format;
     QString address;
     bool open = false;
+    QString publishing; // the MQTT publisher's state in one line
 };
 
 // The line made visible: settings, counters, response times and the traffic monitor.
@@ -61,6 +62,7 @@ private:
     QLabel* format_ = nullptr;
     QLabel* address_ = nullptr;
     QLabel* state_ = nullptr;
+    QLabel* publishing_ = nullptr;
     QPushButton* pause_ = nullptr;
     QCheckBox* errorsOnly_ = nullptr;
     bool following_ = true;
