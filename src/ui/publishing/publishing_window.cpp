@@ -138,6 +138,7 @@ QWidget* PublishingWindow::BuildSettings() {
 QWidget* PublishingWindow::BuildStatus() {
     auto* box = new QGroupBox(tr("Publisher"));
     auto* form = new QFormLayout(box);
+    status_ = form;
     commandLine_ = AddLabel(*form, tr("Command line"), "commandLine");
     state_ = AddLabel(*form, tr("State"), "state");
     lastError_ = AddLabel(*form, tr("Last error"), "lastError");
@@ -234,6 +235,7 @@ void PublishingWindow::Refresh() {
                                  .arg(status.queued)
                                  .arg(status.dropped));
     SetIfChanged(*note_, publishing_.passwordNote());
+    status_->setRowVisible(note_, !note_->text().isEmpty());
 }
 
 void PublishingWindow::showEvent(QShowEvent* event) {

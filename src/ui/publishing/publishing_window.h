@@ -69,4 +69,5 @@ private:
     QLabel* lastError_ = nullptr;
     QLabel* counters_ = nullptr;
     QLabel* note_ = nullptr;
+    QFormLayout* status_ = nullptr;
 };
