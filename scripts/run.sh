@@ -10,10 +10,13 @@ link=${M7_SIM_LINK:-/tmp/m7-sim-port}
 
 "$root/scripts/setup.sh"
 
-exec 3<&0
-"$build/tools/m7-sim/m7-sim" --link "$link" <&3 >/dev/null &
-sim=$!
-trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
+source "$root/scripts/sim_input.sh"
+start_sim "$build/tools/m7-sim/m7-sim" "$link"
+cleanup() {
+    kill ${sim_feeder:+"$sim_feeder"} "$sim" "$@" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
 # Stopped from outside: still clean up on the way out.
 trap 'exit 143' TERM
 
@@ -30,7 +33,7 @@ pulled for three seconds: the panel reopens it by itself), vanish, quit.
 TXT
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-    "$build/src/app/m7-panel"
+    "$build/src/app/m7-panel" 4>&-
     exit
 fi
 
@@ -42,21 +45,21 @@ shot=${M7_SCREENSHOT:-/tmp/m7-panel-screenshot.png}
 cat <<TXT
 No display found (DISPLAY and WAYLAND_DISPLAY are unset): the panel runs INVISIBLY
 under the virtual X server Xvfb. Its port is opened on $link and polling is
-started for you; in about 5 s a screenshot of the window is written to
+started for you; in about 5 s a screenshot of the screen is written to
   $shot
 Stop it with Ctrl+C.
 TXT
 source "$root/scripts/xvfb_panel.sh"
 start_xvfb
-trap 'kill "$sim" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-"$build/src/app/m7-panel" &
+trap 'cleanup "$xvfb_pid"' EXIT
+"$build/src/app/m7-panel" 4>&- &
 panel=$!
-trap 'kill "$panel" "$sim" "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+trap 'cleanup "$panel" "$xvfb_pid"' EXIT
 
 if window=$(panel_window); then
     open_and_poll "$window" "$link"
     sleep 5
-    import -window "$window" "$shot"
+    screenshot "$shot"
     echo "Screenshot of the panel after 5 s of polling: $shot"
 else
     echo "The panel's window did not appear on $DISPLAY; no screenshot." >&2

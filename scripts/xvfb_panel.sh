@@ -3,6 +3,7 @@
 #   start_xvfb           starts Xvfb on a free display, exports DISPLAY, sets xvfb_pid
 #   panel_window         prints the X window id of the designed window once it is shown
 #   open_and_poll W PORT types PORT into 端口, presses 打开串口 and ticks 通讯 in window W
+#   screenshot FILE      writes the whole screen to FILE
 
 start_xvfb() {
     local display_file display
@@ -42,6 +43,12 @@ panel_window() {
         sleep 0.1
     done
     return 1
+}
+
+# The screen, not one window: a dialog or message box the panel shows is a window of its
+# own, and a capture of the panel's window alone has a black hole where it covers it.
+screenshot() {
+    import -window root "$1"
 }
 
 # Places in the designed window (pixels from its top left corner).

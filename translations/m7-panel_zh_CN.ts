@@ -107,14 +107,62 @@
         <translation>保存报文记录</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Text files (*.txt);;All files (*)</source>
         <translation>文本文件 (*.txt);;所有文件 (*)</translation>
     </message>
+</context>
+<context>
+    <name>FileSave</name>
     <message>
-        <location line="+9"/>
-        <source>The log was not saved: %1</source>
-        <translation>报文记录未保存：%1</translation>
+        <location filename="../src/ui/saving/file_save.cpp" line="+55"/>
+        <source>the system took no more bytes</source>
+        <translation>系统不再接收更多字节</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Could not write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>it is a folder</source>
+        <translation>这是一个文件夹</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is not a regular file</source>
+        <translation>这不是普通文件</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not writable</source>
+        <translation>该文件不可写</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the folder %1 does not exist</source>
+        <translation>文件夹 %1 不存在</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the folder %1 is not writable</source>
+        <translation>文件夹 %1 不可写</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>cannot create a file in %1: %2</source>
+        <translation>无法在 %1 中创建文件：%2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the writing stopped before the end</source>
+        <translation>写入未完成即已停止</translation>
     </message>
 </context>
 <context>
@@ -1334,7 +1382,7 @@
 <context>
     <name>TrendsWindow</name>
     <message>
-        <location filename="../src/ui/trends/trends_window.cpp" line="+27"/>
+        <location filename="../src/ui/trends/trends_window.cpp" line="+28"/>
         <source>Trends</source>
         <translation>趋势</translation>
     </message>
@@ -1389,7 +1437,12 @@
         <translation>拖动可平移，滚轮可缩放，双击可回到跟随当前时刻。</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+19"/>
+        <source>the picture could not be made</source>
+        <translation>无法生成图片</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Export CSV</source>
         <translation>导出 CSV</translation>
     </message>
@@ -1399,13 +1452,7 @@
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+8"/>
-        <source>Could not write %1.</source>
-        <translation>无法写入 %1。</translation>
-    </message>
-    <message>
-        <location line="-2"/>
+        <location line="+9"/>
         <source>Save image</source>
         <translation>保存图像</translation>
     </message>

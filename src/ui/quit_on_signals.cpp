@@ -12,7 +12,12 @@ namespace {
 
 constexpr std::array kSignals{SIGTERM, SIGINT, SIGHUP};
 
-// Written by the handler: only async-signal-safe calls there.
+// The handlers and the pipe stay for the rest of the process, past the quitter: a signal
+// that comes while main's objects are being destroyed, or later, still finds a handler
+// (the default one would end the process by the signal, status 130 for a second Ctrl+C)
+// and a pipe that nobody reads any more.
+int gReadEnd = -1;
+// Set once, before any handler is installed; the handler only reads it.
 volatile std::sig_atomic_t gWriteEnd = -1;
 
 void OnSignal(int) {
@@ -22,8 +27,14 @@ void OnSignal(int) {
     errno = saved;
 }
 
-// What each signal did before; restored when the quitter goes.
-std::array<struct sigaction, kSignals.size()> gPrevious{};
+void MakePipe() {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make the signal pipe");
+    }
+    gReadEnd = ends[0];
+    gWriteEnd = ends[1];
+}
 
 // A signal ignored from the start stays ignored: nohup, or a shell starting the panel in the
 // background, asks for that.
@@ -32,42 +43,29 @@ void InstallHandlers() {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals[i], nullptr, &gPrevious[i]);
-        if (gPrevious[i].sa_handler != SIG_IGN) {
-            ::sigaction(kSignals[i], &action, nullptr);
+    for (const int signal : kSignals) {
+        struct sigaction previous {};
+        ::sigaction(signal, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) {
+            ::sigaction(signal, &action, nullptr);
         }
-    }
-}
-
-void RestoreHandlers() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals[i], &gPrevious[i], nullptr);
     }
 }
 
 } // namespace
 
 QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
-    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error("cannot make the signal pipe");
+    if (gReadEnd < 0) {
+        MakePipe();
+        InstallHandlers();
     }
-    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    notifier_ = new QSocketNotifier(gReadEnd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::signalled);
-    gWriteEnd = pipe_[1];
-    InstallHandlers();
-}
-
-QuitOnSignals::~QuitOnSignals() {
-    RestoreHandlers();
-    gWriteEnd = -1;
-    ::close(pipe_[0]);
-    ::close(pipe_[1]);
 }
 
 void QuitOnSignals::signalled() {
     char bytes[16];
-    while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+    while (::read(gReadEnd, bytes, sizeof bytes) > 0) {
     }
     QCoreApplication::quit();
 }

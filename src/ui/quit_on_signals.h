@@ -1,5 +1,6 @@
 // Ends the event loop normally on SIGTERM, SIGINT and SIGHUP (logging out, Ctrl+C), so that
 // main's objects are destroyed as after closing the window and an open port is closed.
+// Once the panel is quitting, more of these signals (a second Ctrl+C) change nothing.
 #pragma once
 
 #include <QObject>
@@ -10,13 +11,9 @@ class QuitOnSignals : public QObject {
 public:
     // One instance at a time, made on the GUI thread after the application object.
     explicit QuitOnSignals(QObject* parent = nullptr);
-    ~QuitOnSignals() override;
-    QuitOnSignals(const QuitOnSignals&) = delete;
-    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
 
 private:
     void signalled();
 
-    int pipe_[2] = {-1, -1}; // the handler writes, the notifier reads
     QSocketNotifier* notifier_ = nullptr;
 };

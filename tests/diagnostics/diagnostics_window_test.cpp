@@ -19,11 +19,17 @@
 #include "line_script.h"
 #include "line_text.h"
 #include "log_file.h"
+#include "private_xdg_dirs.h"
+#include "qt_print.h"
+#include "save_prompts.h"
+#include "small_disk.h"
 #include "window_fixture.h"
 
 namespace {
 
 const int kRefreshWait = DiagnosticsWindow::kRefreshMs + 300;
+
+const auto* const kXdgDirs = ::testing::AddGlobalTestEnvironment(new PrivateXdgDirs);
 
 QTableView* Traffic(QWidget* window) {
     return window->findChild<QTableView*>("traffic");
@@ -278,6 +284,31 @@ TEST_F(DiagnosticsWindowTest, SaveWritesTheWholeKeptLogWhereTheOperatorSays) {
     const QByteArray saved = file.readAll();
     EXPECT_EQ(saved, LogFileText(script.record));
     EXPECT_EQ(saved.count('\n'), 30);
+}
+
+// Save… onto a disk that fills up part way through the log: the operator is told where and
+// why, no shortened log is left, and an earlier log of that name stays as it was.
+TEST_F(DiagnosticsWindowTest, SaveOntoAFullDiskSaysWhyAndLeavesNothing) {
+    Requests(300, 0);
+    ASSERT_GT(LogFileText(script.record).size(), 20'000);
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.why();
+    }
+    const QString path = disk.path("traffic.txt");
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier log\n") == 12);
+    earlier.close();
+    ASSERT_TRUE(disk.LeaveFree(8192));
+    const QStringList before = disk.Entries();
+    const SavePrompts prompts(path);
+    Click("save");
+    EXPECT_EQ(prompts.asked, QStringList{"Save traffic log"});
+    EXPECT_EQ(prompts.messages,
+              QStringList{"Could not write " + path + ": No space left on device"});
+    EXPECT_EQ(disk.Entries(), before);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier log\n");
 }
 
 // Nothing is written unless the operator names a file.

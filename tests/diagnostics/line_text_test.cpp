@@ -107,7 +107,8 @@ TEST(LogFile, ReportsWhyItCouldNotWrite) {
     FixedRun(script);
     QString error;
     EXPECT_FALSE(WriteLogFile(script.record, "/nonexistent-dir/traffic.txt", error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error.toStdString(), "Could not write /nonexistent-dir/traffic.txt: the folder "
+                                   "/nonexistent-dir does not exist");
 }
 
 // The meanings the fixed run does not show.

@@ -5,10 +5,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #include "device_holders.h"
 #include "lock_file.h"
@@ -126,6 +130,38 @@ TEST_F(PanelExit, QuittingSignalsCloseThePortAndExitWithStatusZero) {
         EXPECT_EQ(panel.process().exitStatus(), QProcess::NormalExit) << strsignal(signal);
         EXPECT_EQ(panel.process().exitCode(), 0) << strsignal(signal);
         ExpectGivenBack(strsignal(signal));
+    }
+}
+
+// A second Ctrl+C while the panel quits, or a burst from a supervisor: the first signal
+// starts the quitting, every later one is absorbed. Quitting takes 5 to 20 ms here, and the
+// later signals fall all through it: two signals, the second 1, 2, ... 15 ms after the first,
+// and ten, a millisecond apart.
+TEST_F(PanelExit, SignalsWhileQuittingAreAbsorbed) {
+    using std::chrono::milliseconds;
+    std::vector<std::vector<milliseconds>> bursts;
+    for (int ms = 1; ms <= 15; ++ms) {
+        bursts.push_back({milliseconds(ms)});
+    }
+    bursts.emplace_back();
+    for (int ms = 1; ms < 10; ++ms) {
+        bursts.back().push_back(milliseconds(ms));
+    }
+    for (const std::vector<milliseconds>& later : bursts) {
+        const std::string what = std::to_string(later.size() + 1) + " signals, the second " +
+                                 std::to_string(later.front().count()) + " ms after the first";
+        OpenPanel panel(path, Headless());
+        ExpectHeld(panel);
+        const auto first = std::chrono::steady_clock::now();
+        panel.signal(SIGINT);
+        for (std::size_t i = 0; i < later.size(); ++i) {
+            std::this_thread::sleep_until(first + later[i]);
+            panel.signal(std::array{SIGINT, SIGTERM, SIGHUP}[i % 3]);
+        }
+        ASSERT_TRUE(panel.finished()) << what;
+        EXPECT_EQ(panel.process().exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(panel.process().exitCode(), 0) << what;
+        ExpectGivenBack(what.c_str());
     }
 }
 

@@ -1,7 +1,9 @@
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,6 +13,10 @@
 #include "block_response.h"
 #include "manual_clock.h"
 #include "panel_line.h"
+#include "private_xdg_dirs.h"
+#include "qt_print.h"
+#include "save_prompts.h"
+#include "small_disk.h"
 #include "trend_csv.h"
 #include "trend_script.h"
 #include "trends_window.h"
@@ -18,6 +24,8 @@
 namespace {
 
 constexpr qint64 kMinute = 60'000;
+
+const auto* const kXdgDirs = ::testing::AddGlobalTestEnvironment(new PrivateXdgDirs);
 
 using Segments = std::vector<QList<QPointF>>;
 
@@ -310,18 +318,72 @@ TEST_F(TrendsWindowTest, ExportsWriteTheRangeOnScreen) {
     Open(ScriptTime(30, 0));
     QTemporaryDir dir;
     const QString csv = dir.filePath("trends.csv");
-    ASSERT_TRUE(window->ExportCsv(csv));
+    QString error;
+    ASSERT_TRUE(window->ExportCsv(csv, error)) << error.toStdString();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), TrendCsv(samples, clock, window->fromMs(), window->toMs()));
     EXPECT_EQ(window->fromMs(), ScriptTime(30, 0) - kMinute);
 
     const QString png = dir.filePath("trends.png");
-    ASSERT_TRUE(window->SaveImage(png));
+    ASSERT_TRUE(window->SaveImage(png, error)) << error.toStdString();
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.height(), 500);
-    EXPECT_FALSE(window->ExportCsv(dir.filePath("missing/trends.csv")));
+    EXPECT_FALSE(window->ExportCsv(dir.filePath("missing/trends.csv"), error));
+    EXPECT_EQ(error, "Could not write " + dir.filePath("missing/trends.csv") + ": the folder " +
+                         dir.filePath("missing") + " does not exist");
+}
+
+// Full from the start, or filling up part way through: no export claims success, nothing
+// is left behind, and an earlier file of the same name stays as it was.
+TEST_F(TrendsWindowTest, ExportsOntoAFullDiskSayWhyAndLeaveNothing) {
+    AnswerCycles(samples, 0, 30);
+    Open(ScriptTime(30, 0));
+    window->SetSpan(10 * kMinute);
+    ASSERT_GT(TrendCsv(samples, clock, window->fromMs(), window->toMs()).size(), 4096);
+    for (const long freeBytes : {0L, 4096L}) {
+        SmallDisk disk;
+        if (!disk.mounted()) {
+            GTEST_SKIP() << disk.why();
+        }
+        QFile earlier(disk.path("trends.png"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+        ASSERT_TRUE(disk.LeaveFree(freeBytes));
+        const QStringList before = disk.Entries();
+        QString error;
+        EXPECT_FALSE(window->ExportCsv(disk.path("trends.csv"), error)) << freeBytes;
+        EXPECT_EQ(error,
+                  "Could not write " + disk.path("trends.csv") + ": No space left on device");
+        EXPECT_FALSE(window->SaveImage(disk.path("trends.png"), error)) << freeBytes;
+        EXPECT_EQ(error,
+                  "Could not write " + disk.path("trends.png") + ": No space left on device");
+        EXPECT_EQ(disk.Entries(), before);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), "earlier");
+    }
+}
+
+// What the operator sees after Export CSV… onto a full disk.
+TEST_F(TrendsWindowTest, ExportButtonTellsTheOperatorWhyNothingWasWritten) {
+    AnswerCycles(samples, 0, 30);
+    Open(ScriptTime(30, 0));
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.why();
+    }
+    ASSERT_TRUE(disk.LeaveFree(0));
+    const SavePrompts prompts(disk.path("day.csv"));
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == QString::fromUtf8("Export CSV…")) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(prompts.asked, QStringList{"Export CSV"});
+    EXPECT_EQ(prompts.messages,
+              QStringList{"Could not write " + disk.path("day.csv") + ": No space left on device"});
+    EXPECT_EQ(disk.Entries(), QStringList{"filler"});
 }
 
 // The panel polling for half an hour while the system clock is set back an hour, then

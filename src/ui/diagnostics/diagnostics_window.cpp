@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 
 #include "counters_table.h"
 #include "log_file.h"
+#include "save_dialog.h"
 #include "traffic_model.h"
 
 namespace {
@@ -184,9 +184,9 @@ void DiagnosticsWindow::Clear() {
 }
 
 void DiagnosticsWindow::Save() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save traffic log"),
-                                                      QDir::home().filePath("m7-traffic.txt"),
-                                                      tr("Text files (*.txt);;All files (*)"));
+    const QString path =
+        AskSavePath(this, tr("Save traffic log"), QDir::home().filePath("m7-traffic.txt"),
+                    tr("Text files (*.txt);;All files (*)"));
     if (!path.isEmpty()) {
         SaveTo(path);
     }
@@ -195,6 +195,6 @@ void DiagnosticsWindow::Save() {
 void DiagnosticsWindow::SaveTo(const QString& path) {
     QString error;
     if (!WriteLogFile(record_, path, error)) {
-        QMessageBox::warning(this, windowTitle(), tr("The log was not saved: %1").arg(error));
+        QMessageBox::warning(this, windowTitle(), error);
     }
 }

@@ -1,7 +1,6 @@
 #include "log_file.h"
 
-#include <QSaveFile>
-
+#include "file_save.h"
 #include "line_text.h"
 
 QByteArray LogFileText(const LineRecord& record) {
@@ -14,10 +13,5 @@ QByteArray LogFileText(const LineRecord& record) {
 }
 
 bool WriteLogFile(const LineRecord& record, const QString& path, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(LogFileText(record)) < 0 || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFile(path, LogFileText(record), error);
 }

@@ -1,15 +1,16 @@
 #include "trends_window.h"
 
+#include <QBuffer>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "file_save.h"
+#include "save_dialog.h"
 #include "trend_csv.h"
 #include "trend_readout.h"
 
@@ -158,29 +159,35 @@ QString TrendsWindow::readout() const {
     return readout_->text();
 }
 
-bool TrendsWindow::ExportCsv(const QString& path) const {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(TrendCsv(samples_, clock_, fromMs_, toMs_)) >= 0 && file.commit();
+bool TrendsWindow::ExportCsv(const QString& path, QString& error) const {
+    return SaveFile(path, TrendCsv(samples_, clock_, fromMs_, toMs_), error);
 }
 
-bool TrendsWindow::SaveImage(const QString& path) const {
-    return charts_->grab().save(path, "PNG");
+bool TrendsWindow::SaveImage(const QString& path, QString& error) const {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!charts_->grab().save(&buffer, "PNG")) {
+        error = SaveFailureText(path, tr("the picture could not be made"));
+        return false;
+    }
+    return SaveFile(path, png, error);
 }
 
 void TrendsWindow::AskExportCsv() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export CSV"), QStringLiteral("trends.csv"), tr("CSV files (*.csv)"));
-    if (!path.isEmpty() && !ExportCsv(path)) {
-        QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    const QString path =
+        AskSavePath(this, tr("Export CSV"), QStringLiteral("trends.csv"), tr("CSV files (*.csv)"));
+    QString error;
+    if (!path.isEmpty() && !ExportCsv(path, error)) {
+        QMessageBox::warning(this, windowTitle(), error);
     }
 }
 
 void TrendsWindow::AskSaveImage() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save image"), QStringLiteral("trends.png"), tr("PNG images (*.png)"));
-    if (!path.isEmpty() && !SaveImage(path)) {
-        QMessageBox::warning(this, windowTitle(), tr("Could not write %1.").arg(path));
+    const QString path =
+        AskSavePath(this, tr("Save image"), QStringLiteral("trends.png"), tr("PNG images (*.png)"));
+    QString error;
+    if (!path.isEmpty() && !SaveImage(path, error)) {
+        QMessageBox::warning(this, windowTitle(), error);
     }
 }
 

@@ -29,8 +29,9 @@ public:
     const std::vector<TrendChartView*>& views() const { return views_; }
     QString readout() const;
 
-    bool ExportCsv(const QString& path) const;
-    bool SaveImage(const QString& path) const;
+    // Write the range on screen; on failure error says which path and why.
+    bool ExportCsv(const QString& path, QString& error) const;
+    bool SaveImage(const QString& path, QString& error) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
