@@ -102,7 +102,7 @@
         <translation>已关闭</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>Save traffic log</source>
         <translation>保存报文记录</translation>
     </message>
@@ -1009,12 +1009,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>Password</source>
         <translation>密码</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-36"/>
         <source>Topic prefix</source>
         <translation>主题前缀</translation>
     </message>
@@ -1044,7 +1044,7 @@
         <translation>发布器</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Command line</source>
         <translation>命令行</translation>
     </message>
