@@ -14,9 +14,7 @@ trap 'rm -rf "$scratch"' EXIT
 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
     --callgrind-out-file="$scratch/callgrind.out" \
     "$build/bench/publish/bench_publish" --callgrind "$answers" >"$scratch/run.txt" 2>/dev/null
-# Thread 1 is the GUI thread, 2 the benchmark's subscriber, 3 the publisher's.
-totals() { sed -n 's/^totals: \([0-9]*\).*/\1/p' "$scratch/callgrind.out-0$1"; }
-gui=$(totals 1)
-publisher=$(totals 3)
+# Thread 1 is the GUI thread. (The other threads' counts cover only what they happened to
+# run while the GUI thread was inside the window, and mean nothing.)
+gui=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$scratch/callgrind.out-01")
 echo "GUI thread: $gui instructions over $answers answers, $((gui / answers)) per answer"
-echo "publisher's thread: $publisher instructions, $((publisher / answers)) per answer"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 
 PublisherInbox::PublisherInbox() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -12,30 +13,36 @@ PublisherInbox::~PublisherInbox() {
     }
 }
 
-void PublisherInbox::WakeLocked() {
-    if (!woken_) {
-        woken_ = true;
+// Outside the lock: the woken thread takes the lock at once, and must not find it held.
+void PublisherInbox::Wake(bool needed) const {
+    if (needed) {
         const std::uint64_t one = 1;
         (void)!::write(wakeFd_, &one, sizeof one);
     }
 }
 
 void PublisherInbox::PutState(const StateSnapshot& snapshot) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     mail_.state = snapshot;
-    WakeLocked();
+    const bool wake = !std::exchange(woken_, true);
+    lock.unlock();
+    Wake(wake);
 }
 
 void PublisherInbox::PutEvent(PublishEvent event) {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     mail_.events.push_back(std::move(event));
-    WakeLocked();
+    const bool wake = !std::exchange(woken_, true);
+    lock.unlock();
+    Wake(wake);
 }
 
 void PublisherInbox::Stop() {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     mail_.stop = true;
-    WakeLocked();
+    const bool wake = !std::exchange(woken_, true);
+    lock.unlock();
+    Wake(wake);
 }
 
 PublisherStatus PublisherInbox::Status() const {
@@ -44,9 +51,10 @@ PublisherStatus PublisherInbox::Status() const {
 }
 
 PublisherInbox::Mail PublisherInbox::Take() {
-    const std::lock_guard lock(mutex_);
+    // A wake-up written after this read only wakes the next poll() for nothing.
     std::uint64_t count = 0;
     (void)!::read(wakeFd_, &count, sizeof count);
+    const std::lock_guard lock(mutex_);
     woken_ = false;
     Mail mail = std::move(mail_);
     mail_ = Mail{};

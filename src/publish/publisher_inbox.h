@@ -1,7 +1,7 @@
 #pragma once
 
 // What the GUI thread hands the publisher's thread, and what that thread tells back. The
-// GUI thread only takes the lock for a copy and, when the inbox was empty, writes one
+// GUI thread only takes the lock for a copy and, when the inbox was empty, then writes one
 // eventfd counter that wakes the publisher's poll().
 
 #include <mutex>
@@ -36,7 +36,7 @@ public:
     void SetStatus(const PublisherStatus& status);
 
 private:
-    void WakeLocked();
+    void Wake(bool needed) const;
 
     mutable std::mutex mutex_;
     Mail mail_;
