@@ -23,7 +23,6 @@ public:
     JsonObject& Raw(std::string_view key, std::string_view json);
 
     std::string Text() const { return text_ + '}'; }
-    bool empty() const { return text_.size() == 1; }
 
 private:
     JsonObject& Key(std::string_view key);

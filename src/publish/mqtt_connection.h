@@ -43,7 +43,6 @@ public:
     // the connection has ended or failed.
     bool Service(bool readable, bool writable);
     bool Accepted() const { return facts_.accepted; }
-    bool Ended() const { return ended_; }
     void TimedOut();
 
     // A retained or plain QoS 1 message; the library's result (0: queued), mid set.

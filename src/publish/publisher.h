@@ -30,7 +30,6 @@ public:
     void State(const StateSnapshot& snapshot);
     void Event(PublishEvent event);
     PublisherStatus Status() const;
-    const PublishSettings& settings() const { return settings_; }
 
 private:
     PublishSettings settings_;

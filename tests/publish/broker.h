@@ -25,11 +25,9 @@ public:
     ~Broker();
 
     int port() const { return port_; }
-    const std::string& folder() const { return folder_; }
     // False when the broker did not come up (its stderr shows why).
     bool Start();
     void Stop(); // SIGTERM: the broker saves its sessions
-    bool running() const { return process_ != nullptr; }
     pid_t pid() const { return process_ ? process_->pid() : -1; }
 
 private:
