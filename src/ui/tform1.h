@@ -21,6 +21,9 @@
 class DiagnosticsWindow;
 class PanelHistory;
 class PanelMenu;
+class PanelPublishing;
+struct PublishCommandLine;
+class PublishingWindow;
 struct LineSettingsView;
 class TrendsWindow;
 
@@ -61,6 +64,10 @@ public:
 
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
+    void ShowPublishing();
+    // Publishing as the command line, or else the kept settings, ask (off until set up).
+    void StartPublishing(PublishCommandLine commandLine);
+    PanelPublishing& publishing() { return *publishing_; }
     const LineRecord& lineRecord() const { return line_.record(); }
     const TrendSamples& trendSamples() const { return trendSamples_; }
     const BlockQuality& quality() const { return quality_; }
@@ -97,4 +104,6 @@ private:
     PortReconnect reconnect_;              // waits for a device that went away while open
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
     PanelHistory* history_ = nullptr;      // none until started
+    PanelPublishing* publishing_ = nullptr;
+    QPointer<PublishingWindow> publishingWindow_;
 };

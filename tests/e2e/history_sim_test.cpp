@@ -77,7 +77,11 @@ protected:
     }
 
     TrendsWindow* OpenTrends() {
-        form->actions().back()->trigger();
+        for (QAction* action : form->actions()) {
+            if (action->text().startsWith(QStringLiteral("Trends"))) {
+                action->trigger();
+            }
+        }
         return form->findChild<TrendsWindow*>();
     }
     std::vector<LineEvent> RecordingEvents() const {

@@ -24,10 +24,10 @@ protected:
 };
 
 TEST_F(PanelTrendsTest, TrendsOpensFromTheContextMenuOnce) {
-    // The menu's last entry, after the diagnostics where the menu has them.
+    // The menu's entry after the diagnostics; more windows follow it.
     const QList<QAction*> actions = form->actions();
-    ASSERT_FALSE(actions.isEmpty());
-    QAction* trends = actions.back();
+    ASSERT_GE(actions.size(), 2);
+    QAction* trends = actions[1];
     EXPECT_EQ(form->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(trends->text(), QString::fromUtf8("Trends…"));
     EXPECT_EQ(trends->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));

@@ -47,7 +47,7 @@ TEST(TrendsSim, TheKnobsSetpointClimbsOnThePlot) {
     QTest::mouseClick(form.iSwitchLed1, Qt::LeftButton);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form.iSwitchLed1->caption() == "STOP"; }, 3 * kCycleMs));
-    form.actions().back()->trigger();
+    form.actions()[1]->trigger(); // "Trends…", after "Diagnostics…"
     auto* window = form.findChild<TrendsWindow*>();
     ASSERT_NE(window, nullptr);
     const auto output = [&] {
