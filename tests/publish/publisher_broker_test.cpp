@@ -76,10 +76,19 @@ TEST(PublisherBroker, ASubscriberSeesOnlineStatesEventsAndOfflineOnClose) {
     // The event and the state after the last block's answer, with every block good.
     QJsonObject event;
     QJsonObject state;
-    while (event.isEmpty() || state["blocks"].toArray()[2].toObject()["quality"] != "good") {
+    const auto everyBlockGood = [&state] {
+        const QJsonArray blocks = state.value("blocks").toArray();
+        return blocks.size() == 3 && blocks.at(2).toObject().value("quality") == "good";
+    };
+    // The status may be heard again (retained, then live) before the rest.
+    while (event.isEmpty() || !everyBlockGood()) {
         const auto heard = dashboard.Next();
         ASSERT_TRUE(heard);
-        (heard->topic == prefix + "/events" ? event : state) = ParseObject(heard->payload);
+        if (heard->topic == prefix + "/events") {
+            event = ParseObject(heard->payload);
+        } else if (heard->topic == prefix + "/state") {
+            state = ParseObject(heard->payload);
+        }
     }
     EXPECT_EQ(event["event"].toString(), "polling_on");
     EXPECT_DOUBLE_EQ(Value(state, "temperature")["value"].toDouble(), 252);
@@ -94,7 +103,11 @@ TEST(PublisherBroker, ASubscriberSeesOnlineStatesEventsAndOfflineOnClose) {
     while (!off || !stale) {
         auto heard = dashboard.Next(BlockQuality::kFreshFor / 2);
         ASSERT_TRUE(heard);
-        (heard->topic == prefix + "/events" ? off : stale) = std::move(heard);
+        if (heard->topic == prefix + "/events") {
+            off = std::move(heard);
+        } else if (heard->topic == prefix + "/state") {
+            stale = std::move(heard);
+        }
     }
     EXPECT_EQ(ParseObject(off->payload)["event"].toString(), "polling_off");
     EXPECT_EQ(Value(ParseObject(stale->payload), "voltage")["quality"].toString(), "stale");
