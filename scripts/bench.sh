@@ -2,7 +2,8 @@
 # Sets up and builds an optimized tree of its own (build-bench), then runs every benchmark
 # headless and prints its table. BENCH_SECONDS shortens the timed polling runs (default:
 # 30 s for the GUI-thread load and each row of the diagnostics cost, 60 s for each line
-# kind of the CPU comparison, 20 s for each line kind of the instruction count).
+# kind of the CPU comparison, 20 s for each line kind of the instruction count and for
+# the broker load).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -52,3 +53,8 @@ echo
 echo "== store/bench_record_callgrind.sh"
 "$root/bench/store/bench_record_callgrind.sh" "$build"
 run store/bench_history_window 2>/dev/null
+run publish/bench_publish
+echo
+echo "== publish/bench_publish.sh"
+"$root/bench/publish/bench_publish.sh" "$build"
+run publish/bench_broker_load 1000 "${BENCH_SECONDS:-20}"

@@ -14,6 +14,7 @@
 #     -m "X Y"    leave the mouse at this place of the screen, so that the tooltip of what
 #                 is there shows (default: a corner, where nothing is)
 #     -g GEOMETRY the part of the screen kept, as ImageMagick crops it (default 1720x720+215+95)
+#     -p ARGUMENT an argument for the panel ("--publish"); repeatable
 #
 # Without a window manager the panel stands where it was designed, at 221,101; the
 # places clicked below are its controls'.
@@ -24,8 +25,8 @@ build=${M7_BUILD_DIR:-$root/build}
 out=$1
 shift
 locale=C.UTF-8 wait_s=8 after_s=3 keys="" size="" crop=1720x720+215+95 rest="2550 1190"
-sim_lines=() clicks=()
-while getopts "l:s:c:w:k:r:a:m:g:" option; do
+sim_lines=() clicks=() panel_args=()
+while getopts "l:s:c:w:k:r:a:m:g:p:" option; do
     case $option in
     l) locale=$OPTARG ;;
     s) sim_lines+=("$OPTARG") ;;
@@ -36,6 +37,7 @@ while getopts "l:s:c:w:k:r:a:m:g:" option; do
     a) after_s=$OPTARG ;;
     m) rest=$OPTARG ;;
     g) crop=$OPTARG ;;
+    p) panel_args+=("$OPTARG") ;;
     *) exit 2 ;;
     esac
 done
@@ -55,7 +57,7 @@ exec 3>"$work/sim-in"
 trap 'exec 3>&-; kill "$sim" "$xvfb" ${panel:-} 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 sleep 1
-LANG=$locale LC_ALL=$locale "$build/src/app/m7-panel" 2>/dev/null &
+LANG=$locale LC_ALL=$locale "$build/src/app/m7-panel" "${panel_args[@]}" 2>/dev/null &
 panel=$!
 sleep 3
 

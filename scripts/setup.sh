@@ -7,6 +7,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${M7_BUILD_DIR:-$root/build}
 
 # Qt Charts' CMake files need the OpenGL module's, which Debian ships apart from them.
+# The publisher's tests start Mosquitto brokers of their own on free loopback ports (never
+# the system's broker service) and make their certificates with openssl.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
@@ -17,6 +19,7 @@ packages=(
     fonts-wqy-zenhei fonts-dejavu-core
     xvfb x11-utils
     socat
+    libmosquitto-dev mosquitto mosquitto-clients qtkeychain-qt6-dev openssl tzdata
 )
 
 source "$root/scripts/install_missing.sh"

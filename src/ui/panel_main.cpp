@@ -1,6 +1,7 @@
 #include "panel_main.h"
 
 #include <QFile>
+#include <cstdio>
 #include <unistd.h>
 
 #include "export_command.h"
@@ -8,6 +9,7 @@
 #include "history_settings.h"
 #include "panel_application.h"
 #include "protocol_state.h"
+#include "publish_command_line.h"
 #include "quit_on_signals.h"
 #include "register_image.h"
 #include "tform1.h"
@@ -46,6 +48,11 @@ int RunPanel(int argc, char** argv, const std::function<void(TForm1&)>& started)
     TForm1 form(state, image);
     form.StartHistory(!QCoreApplication::arguments().contains(QStringLiteral("--no-history")));
     form.show();
+    PublishCommandLine publishing = ParsePublishArguments(QCoreApplication::arguments());
+    if (!publishing.problem.isEmpty()) {
+        std::fprintf(stderr, "m7-panel: not publishing: %s\n", qPrintable(publishing.problem));
+    }
+    form.StartPublishing(std::move(publishing));
     if (started) {
         started(form);
     }

@@ -28,6 +28,9 @@ class JournalRecorder;
 class DiagnosticsWindow;
 class PanelHistory;
 class PanelMenu;
+class PanelPublishing;
+struct PublishCommandLine;
+class PublishingWindow;
 struct LineSettingsView;
 class TrendsWindow;
 
@@ -69,6 +72,10 @@ public:
 
     // The windows the panel opens on demand, beside the designed one.
     void ShowDiagnostics();
+    void ShowPublishing();
+    // Publishing as the command line, or else the kept settings, ask (off until set up).
+    void StartPublishing(PublishCommandLine commandLine);
+    PanelPublishing& publishing() { return *publishing_; }
     const LineRecord& lineRecord() const { return line_.record(); }
     const TrendSamples& trendSamples() const { return trendSamples_; }
     const BlockQuality& quality() const { return quality_; }
@@ -117,4 +124,6 @@ private:
     JournalQueries* journalQueries_ = nullptr; // with the history
     JournalRecorder* journalRecorder_ = nullptr;
     PanelHistory* history_ = nullptr;      // none until started
+    PanelPublishing* publishing_ = nullptr;
+    QPointer<PublishingWindow> publishingWindow_;
 };

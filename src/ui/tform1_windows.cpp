@@ -12,6 +12,10 @@
 #include "link_lamp_tip.h"
 #include "panel_history.h"
 #include "panel_menu.h"
+#include "panel_publishing.h"
+#include "password_keeper.h"
+#include "publishing_summary.h"
+#include "publishing_window.h"
 #include "recording_events.h"
 #include "system_user.h"
 #include "tform1.h"
@@ -55,6 +59,15 @@ void TForm1::AddWindowsOnDemand() {
     QAction* alarms = panelMenu_->AddEntry(tr("Alarms…"), QKeySequence(Qt::CTRL | Qt::Key_L),
                                            [this] { ShowAlarms(); });
     alarmMenuEntry_ = new AlarmMenuEntry(alarms, alarms_, this);
+    panelMenu_->AddEntry(tr("Publishing…"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                         [this] { ShowPublishing(); });
+    publishing_ = new PanelPublishing(
+        clock_, *new KeyringPasswords(this),
+        [this] {
+            return PanelPublishing::Line{Comm1.commName(), SlaveAddress()};
+        },
+        [this](const PublishSettings& s) { return AskPublishingPassword(this, s); }, this);
+    listeners().Add(publishing_->listener());
     new LinkLampTip(line_.record(), {Image14, Image7}, this);
 }
 
@@ -105,9 +118,24 @@ void TForm1::ShowAlarms() {
     alarmsWindow_->activateWindow();
 }
 
+void TForm1::ShowPublishing() {
+    if (publishingWindow_ == nullptr) {
+        publishingWindow_ = new PublishingWindow(*publishing_, this);
+        PlaceBeside(*publishingWindow_, *this);
+    }
+    publishingWindow_->show();
+    publishingWindow_->raise();
+    publishingWindow_->activateWindow();
+}
+
+void TForm1::StartPublishing(PublishCommandLine commandLine) {
+    publishing_->Start(std::move(commandLine));
+}
+
 LineSettingsView TForm1::LineSettingsNow() const {
-    return {Comm1.commName(), QString::number(Comm1.baudRate()), FormatText(Comm1),
-            QString::number(SlaveAddress()), Comm1.isOpen()};
+    return {Comm1.commName(),  QString::number(Comm1.baudRate()),
+            FormatText(Comm1), QString::number(SlaveAddress()),
+            Comm1.isOpen(),    PublishingSummary(publishing_->Status())};
 }
 
 std::string TForm1::PortSettingsText() const {

@@ -79,7 +79,11 @@ protected:
     }
 
     TrendsWindow* OpenTrends() {
-        form->findChild<QMenu*>("panelMenu")->actions().at(1)->trigger();
+        for (QAction* action : form->actions()) {
+            if (action->text().startsWith(QStringLiteral("Trends"))) {
+                action->trigger();
+            }
+        }
         return form->findChild<TrendsWindow*>();
     }
     std::vector<LineEvent> RecordingEvents() const {

@@ -25,8 +25,8 @@ protected:
 };
 
 TEST_F(PanelTrendsTest, TrendsOpensFromTheContextMenuOnce) {
-    // The menu's second entry, after the diagnostics.
-    const QList<QAction*> actions = form->findChild<QMenu*>("panelMenu")->actions();
+    // The menu's entry after the diagnostics; more windows follow it.
+    const QList<QAction*> actions = form->actions();
     ASSERT_GE(actions.size(), 2);
     QAction* trends = actions[1];
     EXPECT_EQ(form->contextMenuPolicy(), Qt::CustomContextMenu);

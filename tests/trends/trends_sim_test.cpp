@@ -48,7 +48,7 @@ TEST(TrendsSim, TheKnobsSetpointClimbsOnThePlot) {
     QTest::mouseClick(form.iSwitchLed1, Qt::LeftButton);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form.iSwitchLed1->caption() == "STOP"; }, 3 * kCycleMs));
-    form.findChild<QMenu*>("panelMenu")->actions()[1]->trigger();
+    form.actions()[1]->trigger(); // "Trends…", after "Diagnostics…"
     auto* window = form.findChild<TrendsWindow*>();
     ASSERT_NE(window, nullptr);
     const auto output = [&] {

@@ -79,6 +79,8 @@ QWidget* DiagnosticsWindow::BuildLinePanel() {
         blocks_.at(block) = AddField(*form, tr("Block %1 (%2-%3)").arg(block).arg(first).arg(last),
                                      kBlockNames[block]);
     }
+    publishing_ = AddField(*form, tr("Publishing"), "publishing");
+    publishing_->setWordWrap(true);
     column->addWidget(line);
 
     auto* counting = new QGroupBox(tr("Counters"));
@@ -171,6 +173,7 @@ void DiagnosticsWindow::RefreshSettings() {
     SetIfChanged(*format_, view.format);
     SetIfChanged(*address_, view.address);
     SetIfChanged(*state_, view.open ? tr("open") : tr("closed"));
+    SetIfChanged(*publishing_, view.publishing);
 }
 
 void DiagnosticsWindow::RefreshQuality() {

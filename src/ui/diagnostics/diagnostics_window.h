@@ -24,6 +24,7 @@ struct LineSettingsView {
     QString format;
     QString address;
     bool open = false;
+    QString publishing; // the MQTT publisher's state in one line
 };
 
 // The line made visible: settings, each block's quality, counters, response times and the
@@ -70,6 +71,7 @@ private:
     QLabel* address_ = nullptr;
     QLabel* state_ = nullptr;
     std::array<QLabel*, kBlockCount> blocks_{};
+    QLabel* publishing_ = nullptr;
     QPushButton* pause_ = nullptr;
     QCheckBox* errorsOnly_ = nullptr;
     bool following_ = true;
