@@ -44,6 +44,20 @@ JournalKind KindOf(JournalEvent event) {
     return InfoOf(event).kind;
 }
 
+std::string_view KeyOf(JournalKind kind) {
+    switch (kind) {
+    case JournalKind::Alarm:
+        return "alarm";
+    case JournalKind::Command:
+        return "command";
+    case JournalKind::Line:
+        return "line";
+    case JournalKind::Panel:
+        break;
+    }
+    return "panel";
+}
+
 std::string_view KeyOf(JournalEvent event) {
     return InfoOf(event).key;
 }

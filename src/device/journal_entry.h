@@ -44,6 +44,8 @@ enum class JournalEvent : std::uint8_t {
 inline constexpr std::size_t kJournalEventCount = 22;
 
 JournalKind KindOf(JournalEvent event);
+// For machines: "alarm", "command", "line", "panel".
+std::string_view KeyOf(JournalKind kind);
 // For machines: "raised", "command_given_up", "port_opened", ...
 std::string_view KeyOf(JournalEvent event);
 // The event with this key, if there is one.

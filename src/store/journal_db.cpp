@@ -14,20 +14,6 @@ void BindOptional(SqliteStatement& statement, int index, const std::optional<std
 
 } // namespace
 
-std::string_view KeyOf(JournalKind kind) {
-    switch (kind) {
-    case JournalKind::Alarm:
-        return "alarm";
-    case JournalKind::Command:
-        return "command";
-    case JournalKind::Line:
-        return "line";
-    case JournalKind::Panel:
-        break;
-    }
-    return "panel";
-}
-
 JournalDb::JournalDb(SqliteDb& db)
     : insert_(db, "INSERT OR IGNORE INTO journal (run, seq, line, time, kind, event, alarm, "
                   "state, chattering, shelved, duration, count, reg, value, code, user, text) "

@@ -23,7 +23,3 @@ private:
     SqliteStatement insert_;
     SqliteStatement saveState_;
 };
-
-// The key of a journal entry's kind, as the store keeps it: "alarm", "command", "line",
-// "panel".
-std::string_view KeyOf(JournalKind kind);

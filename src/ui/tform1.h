@@ -23,6 +23,7 @@
 
 class AlarmMenuEntry;
 class AlarmsWindow;
+class JournalPublishing;
 class JournalQueries;
 class JournalRecorder;
 class DiagnosticsWindow;
@@ -123,7 +124,8 @@ private:
     AlarmMenuEntry* alarmMenuEntry_ = nullptr;
     JournalQueries* journalQueries_ = nullptr; // with the history
     JournalRecorder* journalRecorder_ = nullptr;
-    PanelHistory* history_ = nullptr;      // none until started
+    JournalPublishing* journalPublishing_ = nullptr; // the journal onto the broker
+    PanelHistory* history_ = nullptr; // none until started
     PanelPublishing* publishing_ = nullptr;
     QPointer<PublishingWindow> publishingWindow_;
 };

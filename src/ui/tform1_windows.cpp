@@ -7,6 +7,7 @@
 #include "alarm_menu_entry.h"
 #include "alarms_window.h"
 #include "diagnostics_window.h"
+#include "journal_publishing.h"
 #include "journal_queries.h"
 #include "journal_recorder.h"
 #include "link_lamp_tip.h"
@@ -68,6 +69,7 @@ void TForm1::AddWindowsOnDemand() {
         },
         [this](const PublishSettings& s) { return AskPublishingPassword(this, s); }, this);
     listeners().Add(publishing_->listener());
+    journalPublishing_ = new JournalPublishing(journal_, *publishing_, this);
     new LinkLampTip(line_.record(), {Image14, Image7}, this);
 }
 
@@ -98,6 +100,7 @@ TForm1::~TForm1() {
     delete alarmsWindow_;
     delete alarmMenuEntry_;
     events_.PanelEnded();
+    delete journalPublishing_;
     delete journalRecorder_;
     delete journalQueries_;
 }
