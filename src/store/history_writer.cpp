@@ -67,8 +67,7 @@ private:
     void Pass(HistoryQueue::Woken woken);
     void Take();
     void Keep(HistoryLine line);
-    template <class Row>
-    void Keep(Row row);
+    template <class Row> void Keep(Row row);
     std::size_t KeyOf(const HistoryLine& line);
     void Open(bool setAsideAllowed);
     void QueueRepairs();
@@ -187,8 +186,7 @@ void HistoryWriter::Worker::Keep(HistoryLine line) {
 }
 
 // Built in place: GCC takes a row copied through a temporary for one read uninitialized.
-template <class Row>
-void HistoryWriter::Worker::Keep(Row row) {
+template <class Row> void HistoryWriter::Worker::Keep(Row row) {
     Pending& pending = pending_.emplace_back();
     pending.line = currentLine_;
     pending.row.template emplace<Row>(std::move(row));

@@ -125,7 +125,7 @@ private:
     JournalQueries* journalQueries_ = nullptr; // with the history
     JournalRecorder* journalRecorder_ = nullptr;
     JournalPublishing* journalPublishing_ = nullptr; // the journal onto the broker
-    PanelHistory* history_ = nullptr; // none until started
+    PanelHistory* history_ = nullptr;                // none until started
     PanelPublishing* publishing_ = nullptr;
     QPointer<PublishingWindow> publishingWindow_;
 };
