@@ -1,6 +1,5 @@
 // The designed window's part: it feeds the samples and opens the trend window.
 #include <QAction>
-#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "block_response.h"

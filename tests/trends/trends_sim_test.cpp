@@ -1,6 +1,5 @@
 // The panel polling the simulated controller: a new setpoint from the knob shows on the
 // trend window as the output and the currents climbing.
-#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
