@@ -44,6 +44,10 @@ echo "== e2e/bench_callgrind.sh"
 run e2e/bench_diagnostics --seconds "${BENCH_SECONDS:-30}"
 run e2e/bench_reconnect_wait --seconds "${BENCH_SECONDS:-30}"
 run trends/bench_trends
+run alarms/bench_alarms
+echo
+echo "== alarms/bench_alarms_callgrind.sh"
+"$root/bench/alarms/bench_alarms_callgrind.sh" "$build"
 run store/bench_store
 echo
 echo "== store/bench_record_callgrind.sh"

@@ -4,8 +4,8 @@
 #   build-tsan  ThreadSanitizer: the tests where threads meet, that is the serial
 #               component, the window's port, line and input tests, the end-to-end tests,
 #               the history store (its writer thread, the trend window's questions and
-#               exports on threads of their own) and the publisher's thread against real
-#               brokers.
+#               exports on threads of their own, the alarm journal's questions) and the
+#               publisher's thread against real brokers.
 # A sanitizer report fails its test; the script exits non-zero if any test failed.
 set -euo pipefail
 
@@ -27,7 +27,7 @@ echo "== ASan + UBSan: whole suite"
 ctest --test-dir "$asan" --output-on-failure -j2 --timeout 600 || status=1
 
 tsan_targets=(m7_serial_tests m7_serial_syscall_tests m7_ui_tests m7_e2e_tests m7_store_tests
-    m7_history_tests m7_publish_broker_tests m7_publishing_window_tests)
+    m7_history_tests m7_publish_broker_tests m7_publishing_window_tests m7_alarms_store_tests)
 cmake -S "$root" -B "$tsan" -G Ninja -DM7_SANITIZE=thread >/dev/null
 cmake --build "$tsan" -j2 --target "${tsan_targets[@]}"
 
@@ -47,6 +47,7 @@ selected=$( (
     echo RecordingEvents
     suites "$tsan/tests/publish/m7_publish_broker_tests"
     suites "$tsan/tests/publish/m7_publishing_window_tests"
+    suites "$tsan/tests/alarms/m7_alarms_store_tests"
 ) | paste -sd'|')
 echo "== TSan: $selected"
 ctest --test-dir "$tsan" --output-on-failure -j2 --timeout 600 -R "^($selected)\." || status=1

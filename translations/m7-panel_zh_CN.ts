@@ -2,6 +2,304 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AlarmListModel</name>
+    <message>
+        <location filename="../src/ui/alarms/alarm_list_model.cpp" line="+61"/>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rose</source>
+        <translation>出现时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Active for</source>
+        <translation>已持续</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmMenuEntry</name>
+    <message>
+        <location filename="../src/ui/alarms/alarm_menu_entry.cpp" line="+17"/>
+        <source>Alarms…</source>
+        <translation>报警…</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+0"/>
+        <source>Alarms… (%n unacknowledged)</source>
+        <translation>
+            <numerusform>报警…（%n 个未确认）</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>AlarmText</name>
+    <message>
+        <location filename="../src/ui/alarms/alarm_text.cpp" line="+23"/>
+        <source>Communication lost</source>
+        <translation>通讯中断</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Active, unacknowledged</source>
+        <translation>报警中，未确认</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Active, acknowledged</source>
+        <translation>报警中，已确认</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cleared, unacknowledged</source>
+        <translation>已消除，未确认</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1; chattering</source>
+        <translation>%1；频繁报警</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 h %2 min</source>
+        <translation>%1 小时 %2 分</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 d %2 h</source>
+        <translation>%1 天 %2 小时</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Line</source>
+        <translation>线路</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Panel</source>
+        <translation>面板</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Raised (shelved)</source>
+        <translation>出现（已搁置）</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raised</source>
+        <translation>出现</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cleared (shelved)</source>
+        <translation>消除（已搁置）</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cleared</source>
+        <translation>消除</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Acknowledged, %1 after it rose</source>
+        <translation>已确认，距出现 %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Began to chatter: rose 3 times within a minute; its rises are counted once a minute from now</source>
+        <translation>开始频繁报警：一分钟内出现 3 次；此后每分钟记录一次出现次数</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Chattering: rose %n time(s) in %1</source>
+        <translation>
+            <numerusform>频繁报警：%1 内出现 %n 次</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>Stopped chattering; rose %n more time(s)</source>
+        <translation>
+            <numerusform>不再频繁报警；又出现 %n 次</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shelved for %1: %2</source>
+        <translation>搁置 %1：%2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unshelved</source>
+        <translation>取消搁置</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shelving ended</source>
+        <translation>搁置到期</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1: echo matched</source>
+        <translation>%1：回显一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: the echo differed from the write</source>
+        <translation>%1：回显与写入不一致</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: refused by the controller (exception %2)</source>
+        <translation>%1：控制器拒绝（异常 %2）</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: given up, no echo</source>
+        <translation>%1：无回显，已放弃</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: not sent</source>
+        <translation>%1：未发送</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Port opened: %1</source>
+        <translation>串口已打开：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Port closed</source>
+        <translation>串口已关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device lost</source>
+        <translation>设备丢失</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Port reopened: %1</source>
+        <translation>串口已重新打开：%1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Polling switched on</source>
+        <translation>轮询已开启</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Polling switched off</source>
+        <translation>轮询已关闭</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Panel started</source>
+        <translation>面板启动</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Panel ended</source>
+        <translation>面板退出</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmsWindow</name>
+    <message>
+        <location filename="../src/ui/alarms/alarms_window.cpp" line="+26"/>
+        <source>Alarms</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Alarms awaiting the operator, the latest first</source>
+        <translation>待处理的报警（最新的在前）</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>&amp;Acknowledge</source>
+        <translation>确认(&amp;A)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Acknowledge a&amp;ll visible</source>
+        <translation>确认全部所列报警(&amp;L)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Shelve…</source>
+        <translation>搁置(&amp;S)…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Unshelve</source>
+        <translation>取消搁置(&amp;U)</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Acknowledging as %1</source>
+        <translation>确认人：%1</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>%1 until %2 by %3: %4</source>
+        <translation>%1 至 %2（%3：%4）</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Shelved (not listed until the shelving ends): %1</source>
+        <translation>已搁置（搁置结束前不列出）：%1</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The journal is kept in memory for this run only, and is gone when the panel ends (at most the newest %1 entries).</source>
+        <translation>日志仅在本次运行期间保存在内存中，面板退出后即消失（最多保留最新的 %1 条）。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>History recording is off: the journal is kept in memory for this run only (at most the newest %1 entries), and the alarms&apos; states are not kept for the next run.</source>
+        <translation>历史记录已关闭：日志仅在本次运行期间保存在内存中（最多保留最新的 %1 条），报警状态不会保留到下次运行。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 The journal goes on in memory and is written to the store once it can be.</source>
+        <translation>%1 日志继续保存在内存中，待存储可用时再写入。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The journal, the alarms&apos; states, acknowledgements and shelving are kept in the history store %1.</source>
+        <translation>日志、报警状态、确认和搁置都保存在历史存储 %1 中。</translation>
+    </message>
+</context>
+<context>
     <name>CountersTable</name>
     <message>
         <location filename="../src/ui/diagnostics/counters_table.cpp" line="+57"/>
@@ -391,6 +689,165 @@
         <location line="+2"/>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>JournalCsv</name>
+    <message>
+        <location filename="../src/ui/alarms/journal_csv.cpp" line="+59"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Time (ms since 1970 UTC)</source>
+        <translation>时间（自 1970 年起的毫秒数，UTC）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Number</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>What happened</source>
+        <translation>发生了什么</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>State after</source>
+        <translation>之后的状态</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Duration (ms)</source>
+        <translation>持续时间（毫秒）</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+</context>
+<context>
+    <name>JournalModel</name>
+    <message>
+        <location filename="../src/ui/alarms/journal_model.cpp" line="+60"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What happened</source>
+        <translation>发生了什么</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>State after</source>
+        <translation>之后的状态</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Duration</source>
+        <translation>持续时间</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+</context>
+<context>
+    <name>JournalPanel</name>
+    <message>
+        <location filename="../src/ui/alarms/journal_panel.cpp" line="+70"/>
+        <source>All alarms and events</source>
+        <translation>全部报警和事件</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>All kinds</source>
+        <translation>全部类别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Alarms</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Commands</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Line and panel</source>
+        <translation>线路和面板</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>to</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export CSV…</source>
+        <translation>导出 CSV…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Writes the entries that pass the filters, oldest first</source>
+        <translation>按时间先后写出符合筛选条件的条目</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>An alarm&apos;s time is that of the answer that showed the change: accurate to its block&apos;s poll period, 3 s.</source>
+        <translation>报警时间取自显示该变化的应答：精度为其数据块的轮询周期，3 秒。</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Export the journal</source>
+        <translation>导出日志</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Comma-separated values (*.csv)</source>
+        <translation>逗号分隔值 (*.csv)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Exporting to %1…</source>
+        <translation>正在导出到 %1…</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Exported this run&apos;s entries to %1; the earlier ones are missing: %2</source>
+        <translation>已将本次运行的条目导出到 %1；更早的条目缺失：%2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Exported to %1.</source>
+        <translation>已导出到 %1。</translation>
     </message>
 </context>
 <context>
@@ -1542,14 +1999,67 @@
     </message>
 </context>
 <context>
+    <name>ShelveDialog</name>
+    <message>
+        <location filename="../src/ui/alarms/shelve_dialog.cpp" line="+24"/>
+        <source>Shelve an alarm</source>
+        <translation>搁置报警</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>15 minutes</source>
+        <translation>15 分钟</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>1 hour</source>
+        <translation>1 小时</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>8 hours</source>
+        <translation>8 小时</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Why it is shelved (required)</source>
+        <translation>搁置原因（必填）</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A shelved alarm is still journalled, but is not listed as awaiting acknowledgement until its shelving ends.</source>
+        <translation>搁置的报警仍记入日志，但在搁置结束前不列为待确认。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Alarm:</source>
+        <translation>报警：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>For:</source>
+        <translation>时长：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reason:</source>
+        <translation>原因：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Shelve</source>
+        <translation>搁置</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
-        <location filename="../src/ui/tform1.cpp" line="+166"/>
+        <location filename="../src/ui/tform1.cpp" line="+170"/>
         <source>Waiting for %1 to come back; the port reopens by itself once it is present. Click the button to stop waiting.</source>
         <translation>正在等待 %1 重新接入；设备一出现，串口会自动重新打开。点击按钮可停止等待。</translation>
     </message>
     <message>
-        <location filename="../src/ui/tform1_windows.cpp" line="+50"/>
+        <location filename="../src/ui/tform1_windows.cpp" line="+56"/>
         <source>Diagnostics…</source>
         <translation>诊断…</translation>
     </message>
@@ -1560,6 +2070,11 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>Alarms…</source>
+        <translation>报警…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Publishing…</source>
         <translation>发布…</translation>
     </message>

@@ -45,7 +45,7 @@ void LineRecord::PollTick(LineClock::time_point time) {
 }
 
 // The write that went unechoed, when one went out at all.
-void LineRecord::CommandGivenUp(LineClock::time_point time) {
+bool LineRecord::CommandGivenUp(LineClock::time_point time) {
     LineEntry entry;
     const bool writeWaiting =
         awaiting_ && lastRequest_ && lastRequest_->event == LineEvent::WriteRequest;
@@ -59,6 +59,7 @@ void LineRecord::CommandGivenUp(LineClock::time_point time) {
     entry.event = LineEvent::CommandGivenUp;
     entry.nothingAsked = !writeWaiting;
     Add(std::move(entry));
+    return writeWaiting;
 }
 
 void LineRecord::PortOpened(LineClock::time_point time, std::string settings) {

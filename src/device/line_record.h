@@ -39,8 +39,8 @@ public:
     void Delivery(LineEntry verdict);
     // A poll tick: a read request still without any delivery went unanswered.
     void PollTick(LineClock::time_point time);
-    // The command time-out ended the wait for an echo.
-    void CommandGivenUp(LineClock::time_point time);
+    // The command time-out ended the wait for an echo. True when the write had gone out.
+    bool CommandGivenUp(LineClock::time_point time);
 
     void PortOpened(LineClock::time_point time, std::string settings);
     void PortReconnected(LineClock::time_point time, std::string settings);

@@ -24,3 +24,15 @@ void PanelListeners::LineChanged(LineChange change, PanelTime time, std::string_
         listener->LineChanged(change, time, detail);
     }
 }
+
+void PanelListeners::Command(const CommandEvent& command) const {
+    for (PanelListener* listener : listeners_) {
+        listener->Command(command);
+    }
+}
+
+void PanelListeners::Tick(PanelTime now) const {
+    for (PanelListener* listener : listeners_) {
+        listener->Tick(now);
+    }
+}

@@ -105,7 +105,8 @@ HistoryDb::HistoryDb(const std::string& path, std::function<bool(int)> busyWait)
       hourMinutes_(db_, "SELECT block, count, summary FROM minutes "
                         "WHERE line = ?1 AND start >= ?2 AND start < ?3"),
       hourUpsert_(db_, "INSERT OR REPLACE INTO hours (line, start, block, count, summary) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5)") {}
+                       "VALUES (?1, ?2, ?3, ?4, ?5)"),
+      journal_(db_) {}
 
 std::int64_t HistoryDb::LineId(const HistoryLine& line) {
     lineSelect_.Bind(1, line.port).Bind(2, line.address);
@@ -252,7 +253,8 @@ bool HistoryDb::RemoveOldChunk(const HistoryRetention& retention, std::int64_t n
             RemoveChunk("minutes", "start", line.id, nowMs - retention.summariesMs,
                         kMinuteChunkMs) ||
             RemoveChunk("hours", "start", line.id, nowMs - retention.summariesMs, kLongChunkMs) ||
-            RemoveChunk("events", "time", line.id, nowMs - retention.summariesMs, kLongChunkMs)) {
+            RemoveChunk("events", "time", line.id, nowMs - retention.summariesMs, kLongChunkMs) ||
+            RemoveChunk("journal", "time", line.id, nowMs - retention.summariesMs, kLongChunkMs)) {
             return true;
         }
     }

@@ -12,6 +12,7 @@
 
 #include "history_rows.h"
 #include "history_summary.h"
+#include "journal_db.h"
 #include "sqlite_db.h"
 
 inline constexpr std::int64_t kMinuteMs = 60'000;
@@ -35,7 +36,7 @@ std::optional<LineChange> LineChangeNamed(std::string_view name);
 // How long each kind of row is kept.
 struct HistoryRetention {
     std::int64_t answersMs = 30 * kDayMs;
-    std::int64_t summariesMs = 5 * 365 * kDayMs; // minutes, hours and line events
+    std::int64_t summariesMs = 5 * 365 * kDayMs; // minutes, hours, line events, the journal
 };
 
 class HistoryDb {
@@ -47,6 +48,7 @@ public:
     explicit HistoryDb(const std::string& path, std::function<bool(int)> busyWait = {});
 
     SqliteDb& connection() { return db_; }
+    JournalDb& journal() { return journal_; }
 
     std::int64_t LineId(const HistoryLine& line);
     std::vector<StoredLine> Lines();
@@ -91,4 +93,5 @@ private:
     SqliteStatement minuteUpsert_;
     SqliteStatement hourMinutes_;
     SqliteStatement hourUpsert_;
+    JournalDb journal_;
 };

@@ -13,9 +13,11 @@
 #include <variant>
 
 #include "history_rows.h"
+#include "journal_rows.h"
 
-// An answer, a line change, or the line the following ones come from.
-using HistoryItem = std::variant<HistoryAnswer, HistoryEvent, HistoryLine>;
+// An answer, a line change, a journal entry, the alarms' states, or the line the following
+// ones come from.
+using HistoryItem = std::variant<HistoryAnswer, HistoryEvent, JournalRow, AlarmStates, HistoryLine>;
 
 class HistoryQueue {
 public:

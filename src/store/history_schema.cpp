@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history_fault.h"
+#include "journal_schema.h"
 #include "sqlite_db.h"
 
 namespace {
@@ -50,8 +51,8 @@ CREATE TABLE hours (
 ) WITHOUT ROWID;
 )sql";
 
-// Step i brings version i to version i + 1.
-constexpr std::array<const char*, kHistorySchemaVersion> kSteps{kVersion1};
+// Step i brings version i to version i + 1. Version 2 adds the alarm journal.
+constexpr std::array<const char*, kHistorySchemaVersion> kSteps{kVersion1, kJournalTables};
 
 struct Found {
     std::int64_t applicationId;

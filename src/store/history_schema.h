@@ -8,7 +8,7 @@
 
 class SqliteDb;
 
-inline constexpr std::int64_t kHistorySchemaVersion = 1;
+inline constexpr std::int64_t kHistorySchemaVersion = 2;
 inline constexpr std::int64_t kHistoryApplicationId = 0x4d37'6873; // "M7hs"
 
 // Brings the connection's file to the current schema, making it if the file is new.

@@ -53,8 +53,8 @@ public:
 
 private:
     struct Pending {
-        std::size_t line; // index into lines_
-        std::variant<HistoryAnswer, HistoryEvent> row;
+        std::size_t line = 0; // index into lines_
+        std::variant<HistoryAnswer, HistoryEvent, JournalRow, AlarmStates> row;
     };
     struct Line {
         HistoryLine line;
@@ -66,6 +66,8 @@ private:
     Steady::time_point Deadline() const;
     void Pass(HistoryQueue::Woken woken);
     void Take();
+    void Keep(HistoryLine line);
+    template <class Row> void Keep(Row row);
     std::size_t KeyOf(const HistoryLine& line);
     void Open(bool setAsideAllowed);
     void QueueRepairs();
@@ -174,15 +176,20 @@ void HistoryWriter::Worker::Pass(HistoryQueue::Woken woken) {
 
 void HistoryWriter::Worker::Take() {
     for (HistoryItem& item : queue_.Take()) {
-        if (auto* line = std::get_if<HistoryLine>(&item)) {
-            currentLine_ = KeyOf(*line);
-        } else if (auto* answer = std::get_if<HistoryAnswer>(&item)) {
-            pending_.push_back({currentLine_, *answer});
-        } else {
-            pending_.push_back({currentLine_, std::get<HistoryEvent>(std::move(item))});
-        }
+        std::visit([this](auto& taken) { Keep(std::move(taken)); }, item);
     }
     queue_.SetHeld(pending_.size());
+}
+
+void HistoryWriter::Worker::Keep(HistoryLine line) {
+    currentLine_ = KeyOf(line);
+}
+
+// Built in place: GCC takes a row copied through a temporary for one read uninitialized.
+template <class Row> void HistoryWriter::Worker::Keep(Row row) {
+    Pending& pending = pending_.emplace_back();
+    pending.line = currentLine_;
+    pending.row.template emplace<Row>(std::move(row));
 }
 
 std::size_t HistoryWriter::Worker::KeyOf(const HistoryLine& line) {
@@ -266,8 +273,12 @@ void HistoryWriter::Worker::WritePending() {
                 dirtyMinutes_.insert({pending.line, FloorTo(answer->timeMs, kMinuteMs)});
                 oldest = std::min(oldest.value_or(answer->timeMs), answer->timeMs);
                 ++answers;
+            } else if (const auto* event = std::get_if<HistoryEvent>(&pending.row)) {
+                db_->InsertEvent(id, *event);
+            } else if (const auto* row = std::get_if<JournalRow>(&pending.row)) {
+                db_->journal().Insert(id, *row);
             } else {
-                db_->InsertEvent(id, std::get<HistoryEvent>(pending.row));
+                db_->journal().SaveStates(id, std::get<AlarmStates>(pending.row), NowMs());
             }
         }
         transaction.Commit();
@@ -408,6 +419,14 @@ void HistoryWriter::Record(const HistoryAnswer& answer) {
 
 void HistoryWriter::Record(const HistoryEvent& event) {
     queue_.Push(event);
+}
+
+void HistoryWriter::Record(const JournalRow& row) {
+    queue_.Push(row);
+}
+
+void HistoryWriter::Record(const AlarmStates& states) {
+    queue_.Push(states);
 }
 
 HistoryStatus HistoryWriter::Status() const {

@@ -45,6 +45,8 @@ public:
     void SetLine(const HistoryLine& line);
     void Record(const HistoryAnswer& answer);
     void Record(const HistoryEvent& event);
+    void Record(const JournalRow& row);
+    void Record(const AlarmStates& states);
 
     // Any thread.
     HistoryStatus Status() const;

@@ -109,6 +109,12 @@ void SqliteStatement::Reset() {
     sqlite3_reset(statement_.get());
 }
 
+SqliteStatement& SqliteStatement::BindNull(int index) {
+    sqlite3_stmt* s = statement_.get();
+    SqliteCheck(sqlite3_db_handle(s), sqlite3_bind_null(s, index));
+    return *this;
+}
+
 std::int64_t SqliteStatement::Int(int column) const {
     return sqlite3_column_int64(statement_.get(), column);
 }

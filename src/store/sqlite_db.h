@@ -70,6 +70,7 @@ public:
     SqliteStatement& Bind(int index, std::int64_t value);
     SqliteStatement& Bind(int index, std::string_view text);
     SqliteStatement& BindBlob(int index, std::span<const std::uint8_t> bytes);
+    SqliteStatement& BindNull(int index);
 
     // True while there is a row; false when done. Throws on failure.
     bool Step();

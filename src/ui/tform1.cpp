@@ -27,9 +27,13 @@ std::string Utf8(const QString& text) {
 
 TForm1::TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent)
     : QMainWindow(parent), Comm1(this), Timer1(this), Timer2(this), state_(state), image_(image),
-      line_(state, image, clock_), reconnect_(Comm1, Timer1) {
+      line_(state, image, clock_), events_(journal_, clock_), alarms_(journal_, clock_),
+      reconnect_(Comm1, Timer1) {
+    events_.PanelStarted();
     listeners().Add(quality_);
     listeners().Add(trendSamples_);
+    listeners().Add(events_);
+    listeners().Add(alarms_);
     setupUi(this);
     ApplyDesignSettings();
     ConnectEvents();

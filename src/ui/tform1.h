@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "alarm_board.h"
 #include "block_quality.h"
+#include "event_journal.h"
 #include "frames.h"
 #include "instrument_quality.h"
+#include "journal.h"
 #include "panel_clock.h"
 #include "panel_line.h"
 #include "port_reconnect.h"
@@ -18,6 +21,11 @@
 #include "trend_samples.h"
 #include "ui_form1.h"
 
+class AlarmMenuEntry;
+class AlarmsWindow;
+class JournalPublishing;
+class JournalQueries;
+class JournalRecorder;
 class DiagnosticsWindow;
 class PanelHistory;
 class PanelMenu;
@@ -34,6 +42,7 @@ class TForm1 : public QMainWindow, public Ui::Form1 {
     Q_OBJECT
 public:
     TForm1(ProtocolState& state, RegisterImage& image, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     TComm Comm1;
     QTimer Timer1;
@@ -71,6 +80,10 @@ public:
     const LineRecord& lineRecord() const { return line_.record(); }
     const TrendSamples& trendSamples() const { return trendSamples_; }
     const BlockQuality& quality() const { return quality_; }
+    // The alarms and the journal of alarms and events; the journal's listeners hear each
+    // entry as it is made.
+    AlarmBoard& alarms() { return alarms_; }
+    Journal& journal() { return journal_; }
     // Where every stored answer and change of the line goes; views add themselves here.
     PanelListeners& listeners() { return line_.listeners(); }
     PanelClock& clock() { return clock_; }
@@ -90,6 +103,7 @@ private:
     LineSettingsView LineSettingsNow() const;
     std::string PortSettingsText() const;
     void ShowTrends();
+    void ShowAlarms();
 
     ProtocolState& state_;
     RegisterImage& image_;
@@ -99,11 +113,19 @@ private:
     BlockQuality quality_;
     std::vector<Instrument> instruments_; // what each instrument shows, for its stale look
     TrendSamples trendSamples_;
+    Journal journal_;
+    EventJournal events_;
+    AlarmBoard alarms_;
     PanelMenu* panelMenu_ = nullptr;
     QPointer<DiagnosticsWindow> diagnostics_;
     PortReconnect reconnect_;              // waits for a device that went away while open
     TrendsWindow* trendsWindow_ = nullptr; // made when first asked for
-    PanelHistory* history_ = nullptr;      // none until started
+    AlarmsWindow* alarmsWindow_ = nullptr; // made when first asked for
+    AlarmMenuEntry* alarmMenuEntry_ = nullptr;
+    JournalQueries* journalQueries_ = nullptr; // with the history
+    JournalRecorder* journalRecorder_ = nullptr;
+    JournalPublishing* journalPublishing_ = nullptr; // the journal onto the broker
+    PanelHistory* history_ = nullptr;                // none until started
     PanelPublishing* publishing_ = nullptr;
     QPointer<PublishingWindow> publishingWindow_;
 };

@@ -1,10 +1,15 @@
-// What the panel offers beside the designed window: its context menu, the diagnostics
-// window, and the link lamp's tooltip. The designed window itself does not change.
+// What the panel offers beside the designed window: its context menu, the diagnostics and
+// alarm windows, and the link lamp's tooltip. The designed window itself does not change.
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
+#include "alarm_menu_entry.h"
+#include "alarms_window.h"
 #include "diagnostics_window.h"
+#include "journal_publishing.h"
+#include "journal_queries.h"
+#include "journal_recorder.h"
 #include "link_lamp_tip.h"
 #include "panel_history.h"
 #include "panel_menu.h"
@@ -13,6 +18,7 @@
 #include "publishing_summary.h"
 #include "publishing_window.h"
 #include "recording_events.h"
+#include "system_user.h"
 #include "tform1.h"
 
 namespace {
@@ -51,6 +57,9 @@ void TForm1::AddWindowsOnDemand() {
                          [this] { ShowDiagnostics(); });
     panelMenu_->AddEntry(tr("Trends…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                          [this] { ShowTrends(); });
+    QAction* alarms = panelMenu_->AddEntry(tr("Alarms…"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                           [this] { ShowAlarms(); });
+    alarmMenuEntry_ = new AlarmMenuEntry(alarms, alarms_, this);
     panelMenu_->AddEntry(tr("Publishing…"), QKeySequence(Qt::CTRL | Qt::Key_P),
                          [this] { ShowPublishing(); });
     publishing_ = new PanelPublishing(
@@ -60,6 +69,7 @@ void TForm1::AddWindowsOnDemand() {
         },
         [this](const PublishSettings& s) { return AskPublishingPassword(this, s); }, this);
     listeners().Add(publishing_->listener());
+    journalPublishing_ = new JournalPublishing(journal_, *publishing_, this);
     new LinkLampTip(line_.record(), {Image14, Image7}, this);
 }
 
@@ -68,6 +78,9 @@ void TForm1::StartHistory(bool allowedThisRun) {
     history_->SetLineSource([this] { return PanelLineName{Comm1.commName(), SlaveAddress()}; });
     listeners().Add(*history_);
     new RecordingEvents(*history_, line_, this);
+    journalQueries_ = new JournalQueries(this);
+    journalRecorder_ = new JournalRecorder(journal_, alarms_, *history_, *journalQueries_,
+                                           clock_.NowWallMs(), this);
 }
 
 void TForm1::ShowDiagnostics() {
@@ -79,6 +92,33 @@ void TForm1::ShowDiagnostics() {
     diagnostics_->show();
     diagnostics_->raise();
     diagnostics_->activateWindow();
+}
+
+// What watches the alarms goes before them; the panel's end is the journal's last entry,
+// handed to the store before its recorder goes.
+TForm1::~TForm1() {
+    delete alarmsWindow_;
+    delete alarmMenuEntry_;
+    events_.PanelEnded();
+    delete journalPublishing_;
+    delete journalRecorder_;
+    delete journalQueries_;
+}
+
+void TForm1::ShowAlarms() {
+    if (alarmsWindow_ == nullptr) {
+        alarmsWindow_ =
+            new AlarmsWindow(alarms_, journal_, journal_, clock_, SystemUserName(), this);
+        if (journalRecorder_ != nullptr) {
+            alarmsWindow_->SetHistory(history_, OlderJournal{journalQueries_,
+                                                             history_->storePath().toStdString(),
+                                                             journalRecorder_->run()});
+        }
+        PlaceBeside(*alarmsWindow_, *this);
+    }
+    alarmsWindow_->show();
+    alarmsWindow_->raise();
+    alarmsWindow_->activateWindow();
 }
 
 void TForm1::ShowPublishing() {

@@ -4,7 +4,9 @@
 // had, nor any answer while it could not record, is lost. And a restart: the earlier
 // minutes are in the trend window at once.
 #include <QAction>
+#include <QAreaSeries>
 #include <QLineSeries>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -245,7 +247,11 @@ TEST_F(HistorySimTest, AfterARestartTheEarlierMinutesAreThereAtOnce) {
     int points = 0;
     for (TrendChartView* view : trends->views()) {
         for (QAbstractSeries* series : view->plot()->series()) {
-            for (const QPointF& p : static_cast<QLineSeries*>(series)->points()) {
+            // The run state's and alarms' lanes are bands: their steps are the upper edge.
+            auto* band = qobject_cast<QAreaSeries*>(series);
+            auto* line = band != nullptr ? band->upperSeries() : qobject_cast<QLineSeries*>(series);
+            ASSERT_NE(line, nullptr);
+            for (const QPointF& p : line->points()) {
                 EXPECT_LE(p.x(), static_cast<qreal>(stoppedMs));
                 ++points;
             }

@@ -69,7 +69,8 @@ TEST_F(HistoryBarTest, AFaultIsShownWithItsReason) {
     EXPECT_EQ(Settled(bar, history).toStdString(),
               "Recording stopped: The history store " + StorePath() +
                   " was written by a newer version of the panel (schema version 9, this panel "
-                  "knows up to 1); it is left as it is.");
+                  "knows up to " +
+                  std::to_string(kHistorySchemaVersion) + "); it is left as it is.");
 }
 
 TEST_F(HistoryBarTest, AFileSetAsideIsToldOf) {

@@ -81,8 +81,18 @@ TEST(PublishSim, TheDashboardSeesTheSimulatorsValuesAlarmsAndTheLastWill) {
     EXPECT_FALSE(state["running"].toObject()["value"].toBool());
     EXPECT_FALSE(Alarm(state, "pwer")["active"].toBool());
 
-    // Alarms raised at the controller appear by name.
+    // Alarms raised at the controller appear by name: as events of the alarm journal, in
+    // bit order, and in the state.
     sim.command("alarms 0x11");
+    for (const char* alarm : {"pwer", "temp_max"}) {
+        const auto heard = dashboard.Await(prefix + "/events", {}, 10s);
+        ASSERT_TRUE(heard) << alarm;
+        const QJsonObject event = ParseObject(heard->payload);
+        EXPECT_EQ(event["kind"].toString(), "alarm");
+        EXPECT_EQ(event["event"].toString(), "raised");
+        EXPECT_EQ(event["alarm"].toString(), alarm);
+        EXPECT_EQ(event["state"].toString(), "active_unacknowledged");
+    }
     const QJsonObject raised = AwaitState(dashboard, prefix + "/state", [](const QJsonObject& s) {
         return Alarm(s, "pwer")["active"].toBool();
     });

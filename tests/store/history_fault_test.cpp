@@ -282,7 +282,9 @@ TEST_F(StoreFault, AStoreOfANewerSchemaIsLeftAsItIs) {
         const HistoryStatus status = FlushUntil(
             writer, [](const HistoryStatus& s) { return s.state == HistoryState::Stopped; });
         EXPECT_EQ(status.fault, HistoryFault::TooNew);
-        EXPECT_EQ(status.detail, "schema version 2, this panel knows up to 1");
+        EXPECT_EQ(status.detail, "schema version " + std::to_string(kHistorySchemaVersion + 1) +
+                                     ", this panel knows up to " +
+                                     std::to_string(kHistorySchemaVersion));
         writer.Flush();
         EXPECT_EQ(writer.Status().state, HistoryState::Stopped);
     }

@@ -1,6 +1,7 @@
 // The trend window over the history store: what memory has not held since the panel
 // started comes from the store, at once after a restart, over spans up to a year and
 // ranges anywhere in the history, with its gaps.
+#include <QAreaSeries>
 #include <QComboBox>
 #include <QLineSeries>
 #include <QSettings>
@@ -60,8 +61,11 @@ protected:
         std::vector<QList<QPointF>> segments;
         for (TrendChartView* view : window->views()) {
             for (QAbstractSeries* series : view->plot()->series()) {
-                auto* line = static_cast<QLineSeries*>(series);
-                if (view->plot()->kind() == kind && line->name() == name && line->count() > 0) {
+                // A lane's band is drawn by its steps, its upper edge.
+                auto* band = qobject_cast<QAreaSeries*>(series);
+                auto* line =
+                    band != nullptr ? band->upperSeries() : static_cast<QLineSeries*>(series);
+                if (view->plot()->kind() == kind && series->name() == name && line->count() > 0) {
                     segments.push_back(line->points());
                 }
             }

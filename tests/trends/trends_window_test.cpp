@@ -1,3 +1,4 @@
+#include <QAreaSeries>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -51,12 +52,13 @@ protected:
         return nullptr;
     }
 
-    // The segments drawn for a line: its series that hold points.
+    // The segments drawn for a line: its series that hold points; a lane's band by its steps.
     Segments Drawn(TrendChartKind kind, const QString& name) const {
         Segments segments;
         for (QAbstractSeries* series : View(kind)->plot()->series()) {
-            auto* line = static_cast<QLineSeries*>(series);
-            if (line->name() == name && line->count() > 0) {
+            auto* band = qobject_cast<QAreaSeries*>(series);
+            auto* line = band != nullptr ? band->upperSeries() : static_cast<QLineSeries*>(series);
+            if (series->name() == name && line->count() > 0) {
                 segments.push_back(line->points());
             }
         }
@@ -119,8 +121,10 @@ TEST_F(TrendsWindowTest, EachLineShowsItsBlocksAnswers) {
     }
 }
 
-// Bits sit in lanes: Running is the top one of ten, CUUR SHO the bottom one.
-TEST_F(TrendsWindowTest, RunStateAndAlarmsAreStepsInTheirLanes) {
+// Bits sit in lanes: Running is the top one of ten, CUUR SHO the bottom one. Each is a band
+// filled from its lane's foot up to its steps: full height while set, nothing but the
+// faint edge (the baseline) while clear.
+TEST_F(TrendsWindowTest, RunStateAndAlarmsAreBandsInTheirLanes) {
     AnswerCycles(samples, 0, 2);
     RegisterImage stopped = ScriptImage(2);
     stopped.Registers[3] = 0;
@@ -138,6 +142,28 @@ TEST_F(TrendsWindowTest, RunStateAndAlarmsAreStepsInTheirLanes) {
     EXPECT_EQ(shorted[0].front().y(), 0.6);
     EXPECT_EQ(Drawn(TrendChartKind::States, "PWER")[0].front().y(), 8.6);
     EXPECT_EQ(Drawn(TrendChartKind::States, "R")[0].front().y(), 7.0);
+
+    const QStringList lanes{"CUUR SHO", "CUUR PLO", "CUUR MAX", "TEMP LOA", "TEMP MAX",
+                            "T",        "S",        "R",        "PWER",     "Running"};
+    for (QAbstractSeries* series : View(TrendChartKind::States)->plot()->series()) {
+        auto* band = qobject_cast<QAreaSeries*>(series);
+        ASSERT_NE(band, nullptr) << series->name().toStdString();
+        if (band->upperSeries()->count() == 0) {
+            continue;
+        }
+        const QList<QPointF> steps = band->upperSeries()->points();
+        const double foot = lanes.indexOf(series->name());
+        EXPECT_EQ(band->lowerSeries()->points(),
+                  Points({{static_cast<qint64>(steps.front().x()), foot},
+                          {static_cast<qint64>(steps.back().x()), foot}}))
+            << series->name().toStdString();
+        EXPECT_GE(band->brush().color().alpha(), 150) << "a band that reads at a glance";
+        EXPECT_LE(band->pen().color().alpha(), 100) << "a baseline that does not";
+    }
+    const QList<QPointF> clearLane = Drawn(TrendChartKind::States, "R")[0];
+    EXPECT_TRUE(std::all_of(clearLane.begin(), clearLane.end(), [](const QPointF& p) {
+        return p.y() == 7.0;
+    })) << "a clear alarm's steps lie on its foot: no band";
 }
 
 TEST_F(TrendsWindowTest, SilenceOrAClosedPortBreaksEveryLine) {
@@ -418,8 +444,11 @@ TEST(TrendsClockTest, AStepOfTheWallClockHidesReordersAndDropsNothing) {
         std::vector<QList<QPointF>> segments;
         for (TrendChartView* view : window.views()) {
             for (QAbstractSeries* series : view->plot()->series()) {
+                if (series->name() != "Voltage") {
+                    continue;
+                }
                 auto* points = static_cast<QLineSeries*>(series);
-                if (series->name() == "Voltage" && points->count() > 0) {
+                if (points->count() > 0) {
                     segments.push_back(points->points());
                 }
             }

@@ -49,6 +49,20 @@ void PanelHistory::LineChanged(LineChange change, PanelTime time, std::string_vi
     }
 }
 
+bool PanelHistory::Record(const JournalRow& row) {
+    if (writer_) {
+        writer_->Record(row);
+    }
+    return writer_ != nullptr;
+}
+
+bool PanelHistory::Record(const AlarmStates& states) {
+    if (writer_) {
+        writer_->Record(states);
+    }
+    return writer_ != nullptr;
+}
+
 void PanelHistory::SetRecording(bool on) {
     settings_.SaveRecording(on);
     if (on && allowedThisRun_ && !recorder_) {

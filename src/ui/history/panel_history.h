@@ -40,6 +40,11 @@ public:
 
     void Answer(const BlockAnswer& answer) override;
     void LineChanged(LineChange change, PanelTime time, std::string_view detail) override;
+    // The alarm journal's entries and the alarms' states, kept under the line of the last
+    // answer or change (they do not make a line of their own); false while recording is
+    // off.
+    bool Record(const JournalRow& row);
+    bool Record(const AlarmStates& states);
 
     bool allowedThisRun() const { return allowedThisRun_; }
     // Whether the operator's switch is on (remembered) and the run allows it.

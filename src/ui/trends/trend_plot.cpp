@@ -1,5 +1,6 @@
 #include "trend_plot.h"
 
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QDateTime>
 #include <QGraphicsLayout>
@@ -28,6 +29,29 @@ QList<QPointF> Points(const TrendSegment& segment, bool lanes, double lane) {
         points.append(QPointF(static_cast<qreal>(p.timeMs), y));
     }
     return points;
+}
+
+// A lane's band: filled between the bit's steps and the lane's foot. Where the bit is
+// clear the two edges meet, and only the faint edge shows: the lane's baseline.
+QLineSeries* StepsOf(QAbstractSeries* series) {
+    auto* band = qobject_cast<QAreaSeries*>(series);
+    return band != nullptr ? band->upperSeries() : static_cast<QLineSeries*>(series);
+}
+
+void ShowPoints(QAbstractSeries* series, const QList<QPointF>& points, double lane) {
+    StepsOf(series)->replace(points);
+    auto* band = qobject_cast<QAreaSeries*>(series);
+    if (band != nullptr && !points.isEmpty()) {
+        band->lowerSeries()->replace(
+            {QPointF(points.front().x(), lane), QPointF(points.back().x(), lane)});
+    }
+}
+
+void ClearPoints(QAbstractSeries* series) {
+    StepsOf(series)->clear();
+    if (auto* band = qobject_cast<QAreaSeries*>(series)) {
+        band->lowerSeries()->clear();
+    }
 }
 
 // The samples' steady times as wall times.
@@ -121,9 +145,15 @@ void TrendPlot::AddLine(const TrendLine& line, double lane) {
 }
 
 void TrendPlot::AddSegment(PlotLine& plot) {
-    auto* series = new QLineSeries(this);
+    QAbstractSeries* series = nullptr;
+    if (kind_ == TrendChartKind::States) {
+        series = MakeBand(*plot.line);
+    } else {
+        auto* line = new QLineSeries(this);
+        line->setPen(QPen(plot.line->colour, 1.6));
+        series = line;
+    }
     series->setName(plot.line->Label());
-    series->setPen(QPen(plot.line->colour, 1.6));
     addSeries(series);
     series->attachAxis(timeAxis_);
     series->attachAxis(valueAxis_);
@@ -131,10 +161,23 @@ void TrendPlot::AddSegment(PlotLine& plot) {
     ApplyShown(plot);
 }
 
+QAbstractSeries* TrendPlot::MakeBand(const TrendLine& line) {
+    auto* band = new QAreaSeries(this);
+    band->setUpperSeries(new QLineSeries(band));
+    band->setLowerSeries(new QLineSeries(band));
+    QColor fill = line.colour;
+    fill.setAlpha(190);
+    band->setBrush(fill);
+    QColor edge = line.colour;
+    edge.setAlpha(90);
+    band->setPen(QPen(edge, 1));
+    return band;
+}
+
 // A hidden line keeps its legend marker, dimmed, so it can be shown again; only the
 // first segment of a line has a marker at all.
 void TrendPlot::ApplyShown(PlotLine& plot) {
-    for (QLineSeries* series : plot.segments) {
+    for (QAbstractSeries* series : plot.segments) {
         series->setVisible(plot.shown);
         for (QLegendMarker* marker : legend()->markers(series)) {
             marker->setVisible(series == plot.segments.front());
@@ -216,16 +259,16 @@ void TrendPlot::ShowLine(PlotLine& plot, const std::vector<TrendSegment>& segmen
         AddSegment(plot);
     }
     while (plot.segments.size() > std::max<std::size_t>(segments.size(), 1)) {
-        std::unique_ptr<QLineSeries> spare(plot.segments.back());
+        std::unique_ptr<QAbstractSeries> spare(plot.segments.back());
         plot.segments.pop_back();
         removeSeries(spare.get());
     }
     const bool lanes = kind_ == TrendChartKind::States;
     for (std::size_t i = 0; i < plot.segments.size(); ++i) {
         if (i < segments.size()) {
-            plot.segments[i]->replace(Points(segments[i], lanes, plot.lane));
-        } else if (plot.segments[i]->count() > 0) {
-            plot.segments[i]->clear();
+            ShowPoints(plot.segments[i], Points(segments[i], lanes, plot.lane), plot.lane);
+        } else if (StepsOf(plot.segments[i])->count() > 0) {
+            ClearPoints(plot.segments[i]);
         }
     }
 }

@@ -13,8 +13,9 @@
 #include "trend_lines.h"
 
 // One chart of the trend window: the lines of one unit over a time range, each drawn
-// as one series per unbroken segment. Clicking a line's legend marker hides or shows
-// the line.
+// as one series per unbroken segment. Bits (run state, alarms) are drawn in lanes: a
+// filled band while set, a faint baseline while clear. Clicking a line's legend marker
+// hides or shows the line.
 class TrendPlot : public QChart {
     Q_OBJECT
 public:
@@ -41,7 +42,7 @@ public:
 private:
     struct PlotLine {
         const TrendLine* line;
-        std::vector<QLineSeries*> segments; // the first carries the legend marker
+        std::vector<QAbstractSeries*> segments; // the first carries the legend marker
         bool shown = true;
         double lane = 0; // bits: the height of the line's lane
     };
@@ -49,6 +50,7 @@ private:
     QAbstractAxis* MakeValueAxis(const std::vector<const TrendLine*>& lines);
     void AddLine(const TrendLine& line, double lane);
     void AddSegment(PlotLine& plot);
+    QAbstractSeries* MakeBand(const TrendLine& line);
     void ApplyShown(PlotLine& plot);
     // segments: in wall time.
     void ShowLines(const std::vector<std::vector<TrendSegment>>& segments, qint64 fromMs,
