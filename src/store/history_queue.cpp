@@ -28,6 +28,9 @@ std::deque<HistoryItem> HistoryQueue::Take() {
     const std::lock_guard lock(mutex_);
     std::deque<HistoryItem> taken;
     taken.swap(items_);
+    // The taken rows count as held from this moment on, so that neither the capacity nor
+    // the waiting count lets them slip between the queue and the writer.
+    held_ += rows_;
     rows_ = 0;
     return taken;
 }

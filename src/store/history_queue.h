@@ -30,7 +30,7 @@ public:
     // the recorder hands one over only when the line changes.
     bool Push(HistoryItem item);
 
-    // Writer side. Everything queued, oldest first.
+    // Writer side. Everything queued, oldest first; its rows are held from then on.
     std::deque<HistoryItem> Take();
     // Items the writer still holds unwritten; they count against the capacity.
     void SetHeld(std::size_t held);

@@ -178,7 +178,6 @@ void HistoryWriter::Worker::Take() {
     for (HistoryItem& item : queue_.Take()) {
         std::visit([this](auto& taken) { Keep(std::move(taken)); }, item);
     }
-    queue_.SetHeld(pending_.size());
 }
 
 void HistoryWriter::Worker::Keep(HistoryLine line) {
