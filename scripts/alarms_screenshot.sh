@@ -17,31 +17,8 @@ default_out=$root/docs/alarms.png
 [ "$locale" = C.UTF-8 ] || default_out=$root/docs/alarms-${locale%%.*}.png
 out=${1:-$default_out}
 
-source "$root/scripts/install_missing.sh"
-install_missing xvfb xdotool imagemagick
-"$root/scripts/setup.sh"
-
-work=$(mktemp -d)
-display=:$((60 + RANDOM % 200))
-Xvfb "$display" -screen 0 2560x1200x24 >/dev/null 2>&1 &
-xvfb=$!
-mkfifo "$work/sim-in"
-"$build/tools/m7-sim/m7-sim" --link "$work/port" <"$work/sim-in" >/dev/null &
-sim=$!
-exec 3>"$work/sim-in"
-trap 'exec 3>&-; kill "$sim" "$xvfb" ${panel:-} 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-sleep 1
-LANG=$locale LC_ALL=$locale "$build/src/app/m7-panel" 2>/dev/null &
-panel=$!
-sleep 3
-
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
-sim() { echo "$1" >&3; }
-click 877 133 # 端口
-xdotool key ctrl+a type "$work/port"
-click 823 235 # 打开串口
-click 244 144 # 通讯
+source "$root/scripts/shot_panel.sh"
+start_polling "$locale"
 sleep 3
 sim "alarms 0x5"
 sleep 4
@@ -59,5 +36,4 @@ sim "fault none"
 sleep 6
 xdotool mousemove 2550 1190
 sleep 1
-import -window root -crop 1790x740+215+95 +repage "$out"
-echo "wrote $out"
+shot 1790x740+215+95 "$out"

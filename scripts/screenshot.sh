@@ -42,35 +42,13 @@ while getopts "l:s:c:w:k:r:a:m:g:p:" option; do
     esac
 done
 
-source "$root/scripts/install_missing.sh"
-install_missing xvfb xdotool imagemagick
-"$root/scripts/setup.sh"
-
-work=$(mktemp -d)
-display=:$((60 + RANDOM % 200))
-Xvfb "$display" -screen 0 2560x1200x24 >/dev/null 2>&1 &
-xvfb=$!
-mkfifo "$work/sim-in"
-"$build/tools/m7-sim/m7-sim" --link "$work/port" <"$work/sim-in" >/dev/null &
-sim=$!
-exec 3>"$work/sim-in"
-trap 'exec 3>&-; kill "$sim" "$xvfb" ${panel:-} 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-sleep 1
-LANG=$locale LC_ALL=$locale "$build/src/app/m7-panel" "${panel_args[@]}" 2>/dev/null &
-panel=$!
-sleep 3
-
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
-click 877 133 # 端口
-xdotool key ctrl+a type "$work/port"
-click 823 235 # 打开串口
-click 244 144 # 通讯
+source "$root/scripts/shot_panel.sh"
+start_polling "$locale" "${panel_args[@]}"
 sleep 2
 for line in "${sim_lines[@]}"; do
     case $line in
     sleep\ *) sleep "${line#sleep }" ;;
-    *) echo "$line" >&3 ;;
+    *) sim "$line" ;;
     esac
 done
 for place in "${clicks[@]}"; do
@@ -89,5 +67,4 @@ fi
 # shellcheck disable=SC2086
 xdotool mousemove $rest
 sleep "$after_s"
-import -window root -crop "$crop" +repage "$out"
-echo "wrote $out"
+shot "$crop" "$out"
