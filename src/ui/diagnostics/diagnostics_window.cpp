@@ -19,22 +19,9 @@
 #include "quality_text.h"
 #include "save_dialog.h"
 #include "traffic_model.h"
+#include "value_fields.h"
 
 namespace {
-
-QLabel* AddField(QFormLayout& form, const QString& name, const char* objectName) {
-    auto* value = new QLabel;
-    value->setObjectName(objectName);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form.addRow(name, value);
-    return value;
-}
-
-void SetIfChanged(QLabel& label, const QString& text) {
-    if (label.text() != text) {
-        label.setText(text);
-    }
-}
 
 QPushButton* AddButton(QBoxLayout& row, const QString& text, const char* objectName) {
     auto* button = new QPushButton(text);
@@ -67,19 +54,19 @@ QWidget* DiagnosticsWindow::BuildLinePanel() {
 
     auto* line = new QGroupBox(tr("Line"));
     auto* form = new QFormLayout(line);
-    port_ = AddField(*form, tr("Port"), "port");
-    baud_ = AddField(*form, tr("Baud rate"), "baud");
-    format_ = AddField(*form, tr("Format"), "format");
-    address_ = AddField(*form, tr("Address"), "address");
-    state_ = AddField(*form, tr("State"), "state");
+    port_ = AddValueRow(*form, tr("Port"), "port");
+    baud_ = AddValueRow(*form, tr("Baud rate"), "baud");
+    format_ = AddValueRow(*form, tr("Format"), "format");
+    address_ = AddValueRow(*form, tr("Address"), "address");
+    state_ = AddValueRow(*form, tr("State"), "state");
     static const char* const kBlockNames[kBlockCount] = {"block0", "block1", "block2"};
     for (std::uint8_t block = 0; block < kBlockCount; ++block) {
         const int first = FirstRegisterOf(block);
         const int last = first + kBlockRegisterCount - 1;
-        blocks_.at(block) = AddField(*form, tr("Block %1 (%2-%3)").arg(block).arg(first).arg(last),
-                                     kBlockNames[block]);
+        blocks_.at(block) = AddValueRow(
+            *form, tr("Block %1 (%2-%3)").arg(block).arg(first).arg(last), kBlockNames[block]);
     }
-    publishing_ = AddField(*form, tr("Publishing"), "publishing");
+    publishing_ = AddValueRow(*form, tr("Publishing"), "publishing");
     publishing_->setWordWrap(true);
     column->addWidget(line);
 

@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "panel_publishing.h"
+#include "value_fields.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ QString Of(const std::string& text) {
 
 std::string Of(const QLineEdit* field) {
     return field->text().trimmed().toStdString();
-}
-
-QLabel* AddLabel(QFormLayout& form, const QString& name, const char* objectName) {
-    auto* value = new QLabel;
-    value->setObjectName(objectName);
-    value->setWordWrap(true);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form.addRow(name, value);
-    return value;
-}
-
-void SetIfChanged(QLabel& label, const QString& text) {
-    if (label.text() != text) {
-        label.setText(text);
-    }
 }
 
 } // namespace
@@ -139,11 +125,11 @@ QWidget* PublishingWindow::BuildStatus() {
     auto* box = new QGroupBox(tr("Publisher"));
     auto* form = new QFormLayout(box);
     status_ = form;
-    commandLine_ = AddLabel(*form, tr("Command line"), "commandLine");
-    state_ = AddLabel(*form, tr("State"), "state");
-    lastError_ = AddLabel(*form, tr("Last error"), "lastError");
-    counters_ = AddLabel(*form, tr("Messages"), "counters");
-    note_ = AddLabel(*form, tr("Password"), "passwordNote");
+    commandLine_ = AddValueRow(*form, tr("Command line"), "commandLine", ValueWrap::On);
+    state_ = AddValueRow(*form, tr("State"), "state", ValueWrap::On);
+    lastError_ = AddValueRow(*form, tr("Last error"), "lastError", ValueWrap::On);
+    counters_ = AddValueRow(*form, tr("Messages"), "counters", ValueWrap::On);
+    note_ = AddValueRow(*form, tr("Password"), "passwordNote", ValueWrap::On);
     const PublishCommandLine& line = publishing_.commandLine();
     commandLine_->setText(!line.given              ? tr("nothing set")
                           : line.problem.isEmpty() ? line.summary.join(QLatin1String("; "))
