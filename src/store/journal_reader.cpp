@@ -1,27 +1,13 @@
 #include "journal_reader.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include "history_fault.h"
 #include "history_schema.h"
 #include "journal_db.h"
+#include "store_reading.h"
 
 namespace {
-
-SqliteDb OpenForReading(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        throw HistoryError(HistoryFault::NoStore, path);
-    }
-    try {
-        SqliteDb db(path, SQLITE_OPEN_READONLY);
-        CheckSchemaReadable(db);
-        return db;
-    } catch (const SqliteError& error) {
-        throw ClassifySqlite(error);
-    }
-}
 
 constexpr const char* kColumns = "run, seq, time, event, alarm, state, chattering, shelved, "
                                  "duration, count, reg, value, code, user, text";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "history_schema.h"
+#include "journal_reader.h"
 #include "scratch_mount.h"
 #include "sqlite_db.h"
 #include "store_fixture.h"
@@ -124,6 +125,11 @@ TEST_F(StoreFault, AStoreInAReadOnlyFolderCanStillBeRead) {
         HistoryWriter writer(TestConfig(path_));
         writer.SetLine(kLine);
         RecordSeconds(writer, 0, 10);
+        JournalEntry started;
+        started.seq = 1;
+        started.timeMs = kT0;
+        started.event = JournalEvent::PanelStarted;
+        writer.Record(JournalRow{kT0, started});
     }
     const std::string folder = dir_ / "media";
     std::filesystem::create_directory(folder);
@@ -132,6 +138,8 @@ TEST_F(StoreFault, AStoreInAReadOnlyFolderCanStillBeRead) {
     std::filesystem::copy_file(path_, folder + "/history.sqlite");
     ASSERT_TRUE(disk.SetReadOnly(true)) << disk.error();
     EXPECT_EQ(StoredAnswers(folder + "/history.sqlite", kLine).size(), 10U);
+    JournalReader journal(folder + "/history.sqlite");
+    EXPECT_EQ(journal.Page({}, {INT64_MAX, 0}, 10).size(), 1U);
 }
 
 TEST_F(StoreFault, AMissingFolderIsMadeAndOneThatCannotBeWaitsUntilItCan) {
