@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_stop.h"
+
 extern char** environ;
 
 class SimProcess {
@@ -60,11 +62,7 @@ public:
     ~SimProcess() {
         ::close(stdin_);
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            if (!exited(std::chrono::seconds(3))) {
-                ::kill(pid_, SIGKILL);
-                exited(std::chrono::seconds(3));
-            }
+            StopChild(pid_, SIGTERM, std::chrono::seconds(3));
         }
         ::close(stdout_);
     }
@@ -92,17 +90,6 @@ private:
             }
         }
         return QString::fromStdString(line).trimmed();
-    }
-
-    bool exited(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (::waitpid(pid_, nullptr, WNOHANG) != pid_) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     pid_t pid_ = -1;

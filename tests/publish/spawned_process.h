@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_stop.h"
+
 extern char** environ;
 
 class SpawnedProcess {
@@ -59,11 +61,7 @@ public:
         if (pid_ <= 0) {
             return;
         }
-        ::kill(pid_, signal);
-        if (!Exited(std::chrono::seconds(5))) {
-            ::kill(pid_, SIGKILL);
-            Exited(std::chrono::seconds(5));
-        }
+        StopChild(pid_, signal, std::chrono::seconds(5));
         pid_ = -1;
     }
 
@@ -95,17 +93,6 @@ public:
     }
 
 private:
-    bool Exited(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (::waitpid(pid_, nullptr, WNOHANG) != pid_) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
     pid_t pid_ = -1;
     int stdout_ = -1;
     std::string buffer_;
